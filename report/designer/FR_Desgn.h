@@ -429,6 +429,7 @@ private:
     bool ApplyViewProperty(const std::vector<TfrObject*>& Objects, const QString& Name, const QString& Text,
                            bool Size, const Variant& Value);
     bool SaveReportAs(int FilterIndex, const QString& Name);
+    bool RecordFits(const TfrUndoRecord& Record) const;
     std::vector<std::pair<QPointer<QObject>, TfrSpeedButton*>> FMenuButtons;
     QStyle* FMenuStyle = nullptr;
     // ---- end

@@ -13,6 +13,7 @@
 #include "report/engine/FR_Utils.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <climits>
 
@@ -240,6 +241,30 @@ void TfrDesignerForm::ClearRedoBuffer()
 
 // ---------------------------------------------------------------- replay
 
+// A record that does not fit the page would change the wrong views, or put
+// back a page of which part is the one before the change and part is not:
+// each entry's view must be where its kind needs it, and every view of the
+// page before the change must be there again once the record is applied.
+bool TfrDesignerForm::RecordFits(const TfrUndoRecord& Record) const
+{
+    QSet<int32_t> After;
+    for (int i = 0; i < Page->Count(); ++i)
+        After.insert(Page->Objects(i)->ID());
+    // An insertion recorded after it happened names its views in the order too.
+    QSet<int32_t> Removed;
+    for (const TfrUndoEntry& E : Record.Entries) {
+        const bool OnPage = Page->FindObjectByID(E.ID) >= 0;
+        if (E.Action == acDelete ? OnPage || !E.Copy : !OnPage || (E.Action == acEdit && !E.Copy))
+            return false;
+        if (E.Action == acDelete)
+            After.insert(E.ID);
+        else if (E.Action == acInsert)
+            Removed.insert(E.ID);
+    }
+    return std::all_of(Record.Order.begin(), Record.Order.end(),
+                       [&](int32_t ID) { return Removed.contains(ID) || After.contains(ID); });
+}
+
 void TfrDesignerForm::ReplayUndo(TfrUndoBuffer& Buffer)
 {
     if (Buffer.Empty() || !Page || Buffer.Last().Page != FCurPageIndex)
@@ -247,14 +272,7 @@ void TfrDesignerForm::ReplayUndo(TfrUndoBuffer& Buffer)
     TfrUndoBuffer& Other = &Buffer == &FUndoBuffer ? FRedoBuffer : FUndoBuffer;
     TfrUndoRecord Record = Buffer.TakeLast();
 
-    // A record that does not fit the page would change the wrong views.
-    bool Fits = true;
-    for (const TfrUndoEntry& E : Record.Entries) {
-        const bool OnPage = Page->FindObjectByID(E.ID) >= 0;
-        if (E.Action == acDelete ? OnPage || !E.Copy : !OnPage || (E.Action == acEdit && !E.Copy))
-            Fits = false;
-    }
-    if (!Fits) {
+    if (!RecordFits(Record)) {
         ClearUndoBuffer();
         ClearRedoBuffer();
         ResetSelection();

@@ -274,7 +274,8 @@ public:
     // False when the file does not exist, cannot be opened or cannot be read.
     bool LoadFromFile(const QString& AFileName);
     void SaveToFile(const QString& AFileName);
-    // Writes the XML template beside AFileName with the extension ".fr3".
+    // Writes the XML template beside AFileName with the extension ".fr3"; a
+    // name that has it already, in any letter case, is kept as it is.
     void SaveToFR3File(const QString& AFileName);
     bool LoadTemplate(const QString& AFileName, TStrings* Comment, QImage* Picture, bool Load);
     void SaveTemplate(const QString& AFileName, TStrings* Comment, const QImage* Picture);

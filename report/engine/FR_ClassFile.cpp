@@ -542,7 +542,12 @@ void TfrReport::SaveToFR3File(const QString& AFileName)
         throw;
     }
     FSaveAsXML = false;
-    SaveBytesToFile(ChangeFileExt(AFileName, QStringLiteral(".fr3")), Stream.Data());
+    // A name ending in ".fr3" in another letter case ("T.FR3") is written as
+    // it stands: it is the file the caller asked about, and here it is not
+    // the same file as "T.fr3".
+    const QString Ext = QStringLiteral(".fr3");
+    const bool HasExt = ExtractFileExt(AFileName).compare(Ext, Qt::CaseInsensitive) == 0;
+    SaveBytesToFile(HasExt ? AFileName : ChangeFileExt(AFileName, Ext), Stream.Data());
 }
 
 // ---------------------------------------------------------------- wizard templates

@@ -227,6 +227,9 @@ void TfrReport::EditPreparedPage(int Index)
     std::unique_ptr<TfrReportDesigner> Designer(DesignerClass(0));
     TMemoryStream Template;
     SaveToStream(Template);
+    // The template read back takes its views' IDs again, as after a
+    // preparation: the designer's undo history names views by ID.
+    const std::vector<std::vector<int32_t>> IDs = FPages->ViewIDs();
     FPages->Clear();
     FEMFPages->ObjectsToPage(Index);
     TfrPageInfo& Info = *FEMFPages->Items(Index);
@@ -251,6 +254,7 @@ void TfrReport::EditPreparedPage(int Index)
             FEMFPages->PageToObjects(Index);
     }
     RestoreForm(Template, FViewsSkipped);
+    FPages->SetViewIDs(IDs);
     SetModified(WasModified);
 }
 

@@ -346,7 +346,8 @@ TEST_F(FileCommandsTest, ReportSavedInEveryFormatReopensAndPreviews)
 }
 
 // The preview's Save and the designer's Save as add the format's extension to
-// the name typed, and leave a file whose name differs after the last dot alone.
+// the name typed, and leave a file whose name differs after the last dot, or
+// only in the letter case of its extension, alone.
 TEST_F(FileCommandsTest, SavedNameIsTheTypedNameWithTheFormatsExtension)
 {
     const struct
@@ -359,9 +360,11 @@ TEST_F(FileCommandsTest, SavedNameIsTheTypedNameWithTheFormatsExtension)
         {"报表.frp", "报表.frp|报表.frp.frf|报表.frp.fr3|报表.frp.frt|报表.frp.frd"},
         {"v1.0/报表", "v1.0/报表.frp|v1.0/报表.frf|v1.0/报表.fr3|v1.0/报表.frt|v1.0/报表.frd"},
         {"报表.", "报表.frp|报表.frf|报表.fr3|报表.frt|报表.frd"},
+        // Beside "账单.fr3", another file here.
+        {"账单.FR3", "账单.FR3.frp|账单.FR3.frf|账单.FR3|账单.FR3.frt|账单.FR3.frd"},
     };
     QDir(Dir.path()).mkdir(QStringLiteral("v1.0"));
-    const char* const Kept[] = {"报表 v1.frp", "报表 v1.frf", "报表 v1.fr3", "报表 v1.frt", "报表 v1.frd"};
+    const char* const Kept[] = {"报表 v1.frp", "报表 v1.frf", "报表 v1.fr3", "报表 v1.frt", "报表 v1.frd", "账单.fr3"};
     for (const char* Name : Kept) {
         QFile F(Path(QString::fromUtf8(Name)));
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
@@ -386,8 +389,11 @@ TEST_F(FileCommandsTest, SavedNameIsTheTypedNameWithTheFormatsExtension)
         Preview.Connect(&Prepared);
         Preview.SaveBtnClick();
         Preview.Disconnect();
-        for (Filter = 1; Filter <= 4; ++Filter)
+        for (Filter = 1; Filter <= 4; ++Filter) {
             Designer->N20Click();
+            // The designer names the file it wrote.
+            EXPECT_TRUE(QFile::exists(Designer->FileName())) << Designer->FileName().toStdString();
+        }
         for (const QString& Written : QString::fromUtf8(Row.Written).split(u'|'))
             EXPECT_TRUE(QFile::exists(Path(Written))) << Written.toStdString();
     }

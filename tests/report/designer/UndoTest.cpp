@@ -7,6 +7,7 @@
 #include "report/designer/FR_Undo.h"
 #include "report/engine/FR_Dock.h"
 #include "report/engine/FR_MemoView.h"
+#include "report/engine/FR_Preview.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -265,18 +266,105 @@ TEST_F(UndoTest, DeletingAChildBandRecordsTheBandLinkingIt)
 }
 
 // A record that no longer fits the page is dropped with the whole history
-// instead of changing whatever view stands at its index.
+// instead of changing whatever view stands at its index, or of putting back
+// one view among others it does not know: views deleted behind its back, or
+// the page read anew with new IDs.
 TEST_F(UndoTest, ARecordThatDoesNotFitThePageIsNotApplied)
 {
     Open();
-    Build(QStringLiteral("Memo1 8,8 40x20 sel; Memo2 60,8 40x20"));
+    Build(QStringLiteral("Band1 band 0,0 600x80 bt0; Memo1 8,8 40x20 sel; Memo2 60,8 40x20"));
     Key(VK_RIGHT, TShiftState() << ssCtrl);
-    Page()->Delete(0);
+    Page()->Delete(1);
     Designer->UndoBClick();
-    EXPECT_EQ(PageText(), QStringLiteral("Memo2 60,8 40x20"));
+    EXPECT_EQ(PageText(), QStringLiteral("Band1 0,0 758x80; Memo2 60,8 40x20"));
+    EXPECT_TRUE(Designer->UndoBuffer().Empty());
+    EXPECT_TRUE(Designer->RedoBuffer().Empty());
+
+    Select({QStringLiteral("Memo2")});
+    Key(VK_DELETE);
+    TMemoryStream Copy;
+    Report.SaveToStream(Copy);
+    Designer->ReleasePage();
+    Report.RestoreForm(Copy, false);
+    Designer->SetCurPage(0);
+    Designer->UndoBClick();
+    EXPECT_EQ(PageText(), QStringLiteral("Band1 0,0 758x80"));
     EXPECT_TRUE(Designer->UndoBuffer().Empty());
     EXPECT_TRUE(Designer->RedoBuffer().Empty());
 }
+
+// A preview, and a page edit from it in a designer of its own, rebuild the
+// template: Undo and Redo afterwards still put every view back in its place
+// and its order under the band, where a click finds it.
+struct TPreviewUndoRow
+{
+    const char* Name;
+    bool EditPage;     // the preview's page edit opens
+    bool Change;       // the page is changed there
+    TModalResult Keep; // the answer to "Save changes?"
+};
+
+class PreviewUndoTest : public UndoTest, public ::testing::WithParamInterface<TPreviewUndoRow>
+{
+};
+
+TEST_P(PreviewUndoTest, UndoAndRedoAfterThePreviewRestoreThePage)
+{
+    const TPreviewUndoRow& Row = GetParam();
+    Report.SetShowProgress(false);
+    Open();
+    Build(QStringLiteral("Band1 band 0,40 600x80 bt0; Memo1 10,44 40x20 text=a; Memo2 60,44 40x20 text=b; "
+                         "Memo3 110,44 40x20 text=c"));
+    const QString Start = PageText();
+    Select({QStringLiteral("Memo3")});
+    Key(VK_RIGHT, TShiftState() << ssCtrl);
+    Select({QStringLiteral("Memo1")});
+    Key(VK_DELETE);
+    const QString Edited = PageText();
+    ASSERT_EQ(Edited, QStringLiteral("Band1 0,40 758x80; Memo2 60,44 40x20; Memo3 111,44 40x20"));
+    int Nested = 0;
+    TModalHandlers H(
+        [&](TForm* F) {
+            if (auto* Preview = dynamic_cast<TfrPreviewForm*>(F); Preview && Row.EditPage)
+                Preview->EditPageClick();
+            if (auto* Other = dynamic_cast<TfrDesignerForm*>(F)) {
+                ++Nested;
+                if (Row.Change) {
+                    Other->SelectAll();
+                    int K = VK_RIGHT;
+                    Other->FormKeyDown(K, TShiftState() << ssCtrl);
+                }
+            }
+            return mrOk;
+        },
+        [&](const TMessageRequest&) { return Row.Keep; });
+    Designer->FileBtn4Click();
+    EXPECT_EQ(Nested, Row.EditPage ? 1 : 0);
+    EXPECT_EQ(PageText(), Edited);
+
+    Designer->UndoBClick();
+    EXPECT_EQ(PageText(), QStringLiteral("Band1 0,40 758x80; Memo1 10,44 40x20; Memo2 60,44 40x20; Memo3 111,44 40x20"));
+    Run(QStringLiteral("D 30,54; U 30,54"));
+    EXPECT_EQ(Designer->Page->Objects(1)->Selected() ? Designer->Page->Objects(1)->Name() : QString(),
+              QStringLiteral("Memo1"));
+    Designer->UndoBClick();
+    EXPECT_EQ(PageText(), Start);
+    EXPECT_TRUE(Designer->UndoBuffer().Empty());
+    Designer->RedoBClick();
+    Designer->RedoBClick();
+    EXPECT_EQ(PageText(), Edited);
+    EXPECT_TRUE(Designer->RedoBuffer().Empty());
+    EXPECT_EQ(Designer->UndoBuffer().Count(), 2);
+}
+
+const TPreviewUndoRow PreviewUndoRows[] = {
+    {"PreviewAlone", false, false, mrNo},
+    {"PageEditUnchanged", true, false, mrNo},
+    {"PageEditKept", true, true, mrYes},
+    {"PageEditDropped", true, true, mrNo},
+};
+INSTANTIATE_TEST_SUITE_P(Designer, PreviewUndoTest, ::testing::ValuesIn(PreviewUndoRows),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------- clipboard
 

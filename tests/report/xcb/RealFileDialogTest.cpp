@@ -184,9 +184,11 @@ TEST_F(RealFileDialogTest, PreviewSavesAndLoadsThroughTheDialog)
 
 // A save asks in the dialog before it replaces a file other than the one the
 // window has open, about the file the program writes (the name typed with the
-// format's extension); a No writes nothing. The print to a PDF file adds its
-// extension as the other saves do. The backup's dialog replaces without a
-// question (the filter test above saves over a file that exists).
+// format's extension); a No writes nothing. A name whose extension differs
+// only in letter case is another file: no question, and that file is written
+// and becomes the designer's. The print to a PDF file adds its extension as
+// the other saves do. The backup's dialog replaces without a question (the
+// filter test above saves over a file that exists).
 TEST_F(RealFileDialogTest, SavesAskBeforeReplacingAnotherFile)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
@@ -206,6 +208,7 @@ TEST_F(RealFileDialogTest, SavesAskBeforeReplacingAnotherFile)
     const struct
     {
         const char* Command;
+        int Filter;
         const char* Typed;       // empty: the name shown
         bool Replace;
         const char* File;        // there before, holding "other", unless New
@@ -213,12 +216,13 @@ TEST_F(RealFileDialogTest, SavesAskBeforeReplacingAnotherFile)
         bool Question;
         const char* Written;     // what the file holds afterwards: "other", "form" or the PDF's page texts
     } Rows[] = {
-        {"designer save as", "账单 v1.2", false, "账单 v1.2.frf", false, true, "other"},
-        {"designer save as", "账单 v1.2", true, "账单 v1.2.frf", false, true, "form"},
-        {"designer save as", "", true, "账单 v1.2.frf", false, false, "form"},
-        {"preview save", "报表 v1.2", false, "报表 v1.2.frp", false, true, "other"},
-        {"print to PDF", "月报 v1.2", false, "月报 v1.2.pdf", false, true, "other"},
-        {"print to PDF", "月报 v1.3", true, "月报 v1.3.pdf", true, false, "Page 1|Page 2"},
+        {"designer save as", 1, "账单 v1.2", false, "账单 v1.2.frf", false, true, "other"},
+        {"designer save as", 1, "账单 v1.2", true, "账单 v1.2.frf", false, true, "form"},
+        {"designer save as", 1, "", true, "账单 v1.2.frf", false, false, "form"},
+        {"designer save as", 2, "T.FR3", false, "T.fr3", false, false, "other"},
+        {"preview save", 1, "报表 v1.2", false, "报表 v1.2.frp", false, true, "other"},
+        {"print to PDF", 1, "月报 v1.2", false, "月报 v1.2.pdf", false, true, "other"},
+        {"print to PDF", 1, "月报 v1.3", true, "月报 v1.3.pdf", true, false, "Page 1|Page 2"},
     };
     for (const auto& Row : Rows) {
         const QString File = Path(QString::fromUtf8(Row.File));
@@ -231,10 +235,16 @@ TEST_F(RealFileDialogTest, SavesAskBeforeReplacingAnotherFile)
         }
         TDialogUser User;
         const QString Typed = QString::fromUtf8(Row.Typed);
-        User.Answer(1, Typed.isEmpty() ? Typed : Path(Typed), Row.Replace);
+        User.Answer(Row.Filter, Typed.isEmpty() ? Typed : Path(Typed), Row.Replace);
         const QByteArray Command(Row.Command);
-        if (Command == "designer save as")
+        if (Command == "designer save as") {
             Designer->N20Click();
+            // The designer names the file written (none before the first save).
+            EXPECT_TRUE(Designer->FileName() == LoadEngineString(55209) || QFile::exists(Designer->FileName()));
+            if (Row.Filter == 2) {
+                EXPECT_EQ(Designer->FileName(), Path(Typed));
+            }
+        }
         else if (Command == "preview save")
             Preview.SaveBtnClick();
         else
