@@ -21,15 +21,18 @@
 #include "platform/rtl/Classes.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Class.h"
+#include "report/engine/FR_DBFields.h"
 #include "report/engine/FR_DBSet.h"
 #include "report/engine/FR_Dict.h"
 #include "report/engine/FR_Page.h"
 #include "report/engine/FR_Utils.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -41,17 +44,87 @@ namespace {
 
 const QString IniSection = QStringLiteral("Tallybridge");
 
-// Whether a band of Report runs over the rows of Source.
-bool BandsReadFrom(TfrReport* Report, QObject* Owner, const QObject* Source)
+// A query that can give no rows: closed and without a statement (a list
+// that never ran, a monthly report not yet made).
+bool CannotOpen(const TDataSet* DataSet)
+{
+    const auto* Query = dynamic_cast<const TADOQuery*>(DataSet);
+    return Query && !Query->Active() && Query->SQL()->Text().trimmed().isEmpty();
+}
+
+// The names of the form "Query.Field" or "Module.Query.Field" that Text
+// prints: innermost bracketed parts, without their display format.
+QStringList DottedNames(const QString& Text)
+{
+    static const QRegularExpression Name(QStringLiteral("^[^\\W\\d]\\w*(\\.\\w+){1,3}$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    QStringList Names;
+    for (qsizetype Close = Text.indexOf(u']'); Close >= 0; Close = Text.indexOf(u']', Close + 1)) {
+        const qsizetype Open = Text.lastIndexOf(u'[', Close);
+        if (Open < 0 || Text.lastIndexOf(u']', Close - 1) > Open)
+            continue;
+        const QString Part = Text.mid(Open + 1, Close - Open - 1).section(QStringLiteral(" #"), 0, 0).trimmed();
+        if (Name.match(Part).hasMatch())
+            Names << Part;
+    }
+    return Names;
+}
+
+// The dataset at Path on a window of the program other than Owner.
+bool OnAnotherWindow(QObject* Owner, const QString& Path)
+{
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (Window != Owner && dynamic_cast<TDataSet*>(FindComponentByPath(Window, Path)))
+            return true;
+    return false;
+}
+
+// Whether the field Name (dataset path, point, field) can be read from Owner
+// as the report reads it: a dataset that can give rows and, while open,
+// holds the field. A scratch query of the data module may hold another
+// statement's rows by now; a query of another window is not here at all.
+// Names the report answers otherwise (its variables, its objects) are its own.
+bool FieldHere(TfrReport* Report, QObject* Owner, const QString& Name)
+{
+    if (Report->Dictionary()->Variables.IndexOf(Name) >= 0)
+        return true;
+    const qsizetype Point = Name.lastIndexOf(u'.');
+    // Either part may be an alias of the report's dictionary.
+    const QString Path = Report->Dictionary()->GetRealDataSetName(Name.left(Point));
+    QString Field = Report->Dictionary()->GetRealDataSetName(Name.mid(Point + 1));
+    Field = Field.mid(Field.lastIndexOf(u'.') + 1);
+    auto* DataSet = dynamic_cast<TDataSet*>(FindComponentByPath(Owner, Path));
+    if (!DataSet)
+        return !OnAnotherWindow(Owner, Path);
+    if (CannotOpen(DataSet))
+        return false;
+    if (!DataSet->Active())
+        return true;
+    TStringList Fields;
+    GetDataSetFieldNames(DataSet, Fields);
+    return Fields.IndexOf(Field) >= 0;
+}
+
+// Whether the data Report prints is on Owner: every band runs over a source
+// that can give rows, and every field its texts name can be read.
+bool DataHere(TfrReport* Report, QObject* Owner)
 {
     for (int p = 0; p < Report->Pages()->Count(); ++p) {
         const TfrPage* Page = Report->Pages()->Pages(p);
-        for (int i = 0; i < Page->Count(); ++i)
-            if (auto* B = dynamic_cast<const TfrBandView*>(Page->Objects(i));
-                B && FindComponentByPath(Owner, Report->Dictionary()->GetRealDataSetName(B->DataSet())) == Source)
-                return true;
+        for (int i = 0; i < Page->Count(); ++i) {
+            const TfrView* View = Page->Objects(i);
+            if (auto* B = dynamic_cast<const TfrBandView*>(View)) {
+                const auto* Source = dynamic_cast<TfrDBDataSet*>(
+                    FindComponentByPath(Owner, Report->Dictionary()->GetRealDataSetName(B->DataSet())));
+                if (Source && CannotOpen(Source->DataSet()))
+                    return false;
+            }
+            for (const QString& Name : DottedNames(View->Memo()->Text()))
+                if (!FieldHere(Report, Owner, Name))
+                    return false;
+        }
     }
-    return false;
+    return true;
 }
 
 // The eight boxes whose choice is kept in the settings file, with their keys,
@@ -254,12 +327,13 @@ void TFormMain::Button15Click(QObject*)
 
 void TFormMain::ActionDesignExecute(QObject*)
 {
-    // The templates edited here print from rows this window has only once a
-    // monthly report ran: before that ADOQueryBig has no statement, and a
-    // preview of a template over it says there is nothing to preview
-    // instead of failing on the empty query.
+    // The templates edited here print from this window's queries, which hold
+    // rows only once the report behind them ran (a monthly report, a list),
+    // from the data module's scratch queries, which the next action reuses,
+    // and from queries of other windows. A preview of a template whose data
+    // is not here says there is nothing to preview instead of failing.
     frReport1->OnBeginDoc = [this] {
-        if (!ADOQueryBig->SQL()->Text().trimmed().isEmpty() || !BandsReadFrom(frReport1, this, frDBDataSet1))
+        if (DataHere(frReport1, this))
             return;
         ShowMessage(QStringLiteral("没有可供预览的数据"));
         frReport1->SetTerminated(true);

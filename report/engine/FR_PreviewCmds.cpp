@@ -112,20 +112,46 @@ bool StillShown(const QPageSetupDialog& Dialog, const TShownPaper& Shown)
     return (W == Shown.Width && H == Shown.Height) || (W == Shown.Height && H == Shown.Width);
 }
 
-// The paper chosen in Qt's dialog: a table paper by its code, any other by its size.
+// The paper chosen in Qt's dialog: a table paper by its code, any other by its
+// size. Qt gives some papers the code of another size in our table (JIS B4
+// that of B4, Architect C that of ANSI C): those go by their size too.
 void TakePaper(TDeviceMode& Mode, const QPageSize& Size)
 {
     const int Code = Size.windowsId();
-    if (Code > 0 && Code < dmpCustom && FindStandardPaper(Code)) {
+    const QSizeF MM = PageSizeMillimeters(Size);
+    const TPaperSizeInfo* Known = Code > 0 && Code < dmpCustom ? FindStandardPaper(Code) : nullptr;
+    if (Known && std::abs(MM.width() * 10 - Known->Width) <= 1 && std::abs(MM.height() * 10 - Known->Height) <= 1) {
         Mode.PaperSize = Code;
         Mode.Fields &= ~uint32_t(dmfPaperLength | dmfPaperWidth);
         return;
     }
-    const QSizeF MM = PageSizeMillimeters(Size);
     Mode.PaperSize = dmpCustom;
     Mode.Fields |= dmfPaperLength | dmfPaperWidth;
     Mode.PaperWidth = RoundInt(MM.width() * 10);
     Mode.PaperLength = RoundInt(MM.height() * 10);
+}
+
+// Why a report page cannot take the paper and margins chosen, in the page
+// options' words, or "" when it can. The form reader refuses what the page
+// options refuse, and a preparation reads its template back: a page beyond
+// them would come back as an empty report.
+QString PaperError(const TfrPage* Page, const TDeviceMode& Mode, const QMargins& Margins)
+{
+    TfrPageLayout L;
+    L.Landscape = Mode.Orientation == dmoLandscape;
+    const bool Custom = (Mode.Fields & (dmfPaperLength | dmfPaperWidth)) || Mode.PaperSize == dmpCustom;
+    L.Size = Custom ? frCustomPaper : Mode.PaperSize;
+    // A custom sheet as the page keeps it: turned with the orientation.
+    L.Width = L.Landscape ? Mode.PaperLength : Mode.PaperWidth;
+    L.Height = L.Landscape ? Mode.PaperWidth : Mode.PaperLength;
+    L.UseMargins = Page->UseMargins != 0;
+    L.Margins[0] = HundredthsToPixels(Margins.left());
+    L.Margins[1] = HundredthsToPixels(Margins.top());
+    L.Margins[2] = HundredthsToPixels(Margins.right());
+    L.Margins[3] = HundredthsToPixels(Margins.bottom());
+    L.ColumnGap = Page->ColumnGap;
+    L.Columns = Page->Columns;
+    return frPageLayoutError(L);
 }
 
 // Qt's page-setup dialog over the platform printer's paper.
@@ -398,6 +424,16 @@ void TfrPreviewForm::PageSetupBtnClick()
                      PixelsToHundredths(M[3]));
     if (!(frPageSetupDialog ? frPageSetupDialog(Mode, Margins) : QtPageSetup(Mode, Margins)))
         return;
+    for (int i = 0; i < Report->Pages()->Count(); ++i) {
+        const TfrPage* Page = Report->Pages()->Pages(i);
+        if (Page->PageType != ptReport)
+            continue;
+        if (const QString Error = PaperError(Page, Mode, Margins); !Error.isEmpty()) {
+            // Nothing changes: the printer and the pages keep their paper.
+            frShowError(Error);
+            return;
+        }
+    }
     if (Prn->IsVirtual()) {
         const bool Landscape = Mode.Orientation == dmoLandscape;
         Prn->PaperSize = Mode.PaperSize;

@@ -2,6 +2,13 @@
 #include "ProgramFixture.h"
 #include "PrintTestUtil.h"
 
+#include "app/BillReportForm.h"
+#include "app/BuySellForm.h"
+#include "app/MoneyReportForm.h"
+#include "app/ProgressForm.h"
+
+#include <QScopeGuard>
+
 #include "report/engine/FR_Class.h"
 #include "report/engine/FR_ClassDesigner.h"
 #include "report/engine/FR_DBSet.h"
@@ -33,31 +40,74 @@ TEST_F(MainFormDesign, DesignActionOpensTheDesignerOnTheFirstReport)
 }
 
 // The designer's preview from the design action, as the designer prepares the
-// report: a template over ADOQueryBig while it has no statement has the
-// program say there is nothing to preview, with no error; a report that does
-// not read it prepares as before.
+// report: a template whose data is not on the main window (a query without a
+// statement, a scratch query another action reused, a query of another
+// window) has the program say there is nothing to preview, with no error;
+// one whose data is there prepares.
 TEST_F(MainFormDesign, DesignersPreviewWithoutRowsSaysThereIsNothingToPreview)
 {
+    enum TStep { None, Lists, CustomerReport, AccountReport };
     const struct
     {
+        TStep Before;           // what the main window ran before
         const char* Template;   // opened in the designer; none: an empty page
         const char* Seen;       // prepared or not, then the messages shown
     } Rows[] = {
-        {"Bill.frf", "0|没有可供预览的数据"},
-        {"", "1|"},
+        {None, "Bill.frf", "0|没有可供预览的数据"},
+        {None, "", "1|"},
+        {None, "BillReport.frf", "0|没有可供预览的数据"},
+        {None, "BillReport2.frf", "0|没有可供预览的数据"},
+        {None, "MoneyReport.frf", "0|没有可供预览的数据"},
+        {None, "MoneyReport2.frf", "0|没有可供预览的数据"},
+        {Lists, "BillReport2.frf", "1|"},
+        {None, "MoneyReport.frf", "1|"},
+        {CustomerReport, "CustomerMonth.frf", "1|"},
+        // Their data is the receipt's and the document's windows'.
+        {None, "Money.frf", "0|没有可供预览的数据"},
+        {None, "Bill.frf", "0|没有可供预览的数据"},
+        // Without accounts it stops, its accounts left in the scratch query.
+        {AccountReport, "CustomerMonth.frf", "0|没有可供预览的数据"},
+        {None, "MoneyMonth.frf", "0|没有可供预览的数据"},
     };
+    Application()->CreateForm(FormProgress);
+    Application()->CreateForm(FormBuySell);
+    Application()->CreateForm(FormMoneyReport);
+    Application()->CreateForm(FormBillReport);
+    const TfrDesignerClass Saved = DesignerClass;
+    const QScopeGuard Restore([&] {
+        DesignerClass = Saved;
+        FormProgress = nullptr;
+        FormBuySell = nullptr;
+        FormMoneyReport = nullptr;
+        FormBillReport = nullptr;
+    });
+    InstallTemplates(AppPath);
     {
         TModalHandlers Handlers(User({Press(FormLogin->SpeedButton3)}), nullptr);
         FormMain->Show();
     }
+    Exec(QStringLiteral("Insert Into Customer (CustomerName) Values ('甲')"));
     ASSERT_TRUE(FormMain->ADOQueryBig->SQL()->Text().isEmpty());
-    const TfrDesignerClass Saved = DesignerClass;
     for (const auto& Row : Rows) {
         SCOPED_TRACE(Row.Template);
+        {
+            // A report's preview is closed at once.
+            TModalHandlers Handlers([](TForm* F) { return RunProgress(F) ? mrNone : mrCancel; },
+                                    [](const TMessageRequest&) { return mrOk; });
+            if (Row.Before == Lists) {
+                FormMoneyReport->Button1->Click();
+                FormBillReport->Button1->Click();
+            } else if (Row.Before == CustomerReport) {
+                FormMain->ActionCustomerReportExecute(nullptr);
+            } else if (Row.Before == AccountReport) {
+                FormMain->ActionAccountReportExecute(nullptr);
+            }
+        }
         FormMain->frReport1->Clear();
-        if (*Row.Template)
+        if (*Row.Template) {
             ASSERT_TRUE(FormMain->frReport1->LoadFromFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Frf/")
                                                           + QString::fromUtf8(Row.Template)));
+        }
         QString Seen;
         TModalHandlers Handlers([](TForm* F) { return RunProgress(F) ? mrNone : mrCancel; },
                                 [](const TMessageRequest&) { return mrOk; });
@@ -70,5 +120,4 @@ TEST_F(MainFormDesign, DesignersPreviewWithoutRowsSaysThereIsNothingToPreview)
         EXPECT_EQ(Seen, QString::fromUtf8(Row.Seen));
         EXPECT_FALSE(FormMain->frReport1->OnBeginDoc);
     }
-    DesignerClass = Saved;
 }

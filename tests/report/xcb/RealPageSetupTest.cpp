@@ -126,5 +126,85 @@ TEST_F(RealPageSetupTest, ThePaperShownIsThePaperKept)
     frPrinter()->AttachPrinter(Printer());
 }
 
+// Papers of Qt's list that share their code with another size in our table
+// print at the size picked and reopen as it. A paper or margins the page
+// cannot hold are refused, and the page stays as it was.
+TEST_F(RealPageSetupTest, APaperPickedPrintsAtItsOwnSize)
+{
+    auto NoPrinters = std::make_unique<TFakePrinters>(QList<TPrinterDescription>{});
+    frPrinter()->AttachPrinter(Printer());
+    Report.SetShowProgress(false);
+    TfrPreviewForm Preview;
+    const char* Refused = "The paper size must be from 1 to 1200 mm.";
+    const struct
+    {
+        QPageSize::PageSizeId Pick;
+        const char* Margins;   // left and right margins typed, in mm
+        const char* Printed;   // the sheet in points, after the pick and after reopening
+        const char* Reopened;  // paper, width x height in mm as the dialog opens again
+        const char* Page;      // the template page's paper code, width x height
+        const char* Message;   // what the user is told
+    } Cases[] = {
+        {QPageSize::JisB4, "", "729x1032", "JIS B4 257x364", "256 2570x3640", ""},
+        {QPageSize::LetterExtra, "", "684x864", "Letter Extra 241.3x304.8", "256 2413x3048", ""},
+        {QPageSize::LegalExtra, "", "684x1080", "Legal Extra 241.3x381", "256 2413x3810", ""},
+        {QPageSize::TabloidExtra, "", "864x1296", "Tabloid Extra 304.8x457.2", "256 3048x4572", ""},
+        {QPageSize::ArchC, "", "1296x1728", "Architect C 457.2x609.6", "256 4572x6096", ""},
+        {QPageSize::ArchD, "", "1728x2592", "Architect D 609.6x914.4", "256 6096x9144", ""},
+        {QPageSize::ArchE, "", "595x842", "A4 210x297", "9 2100x2970", Refused},
+        {QPageSize::B0, "", "595x842", "A4 210x297", "9 2100x2970", Refused},
+        {QPageSize::A5, "100 60", "595x842", "A4 210x297", "9 2100x2970", "The margins leave no room on the paper."},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(QPageSize::name(Case.Pick).toStdString());
+        Page()->ChangePaper(9, 0, 0, frNoBin, poPortrait);
+        ASSERT_TRUE(Report.PrepareReport());
+        TModalSeam::ClearMessages();
+        QString Reopened;
+        QStringList Printed;
+        for (const bool Pick : {true, false}) {
+            Preview.Connect(&Report);
+            TDialogUser User;
+            User.Then([&](QDialog* D) {
+                auto* Papers = D->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                auto* Width = D->findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"));
+                auto* Height = D->findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"));
+                auto* Left = D->findChild<QDoubleSpinBox*>(QStringLiteral("leftMargin"));
+                auto* Right = D->findChild<QDoubleSpinBox*>(QStringLiteral("rightMargin"));
+                auto* Buttons = D->findChild<QDialogButtonBox*>();
+                if (!Papers || !Width || !Height || !Left || !Right || !Buttons) {
+                    D->reject();
+                    return;
+                }
+                const QStringList Margins = QString::fromUtf8(Case.Margins).split(u' ', Qt::SkipEmptyParts);
+                if (Pick) {
+                    Papers->setCurrentIndex(Papers->findData(QVariant::fromValue(QPageSize(Case.Pick))));
+                    if (Margins.size() == 2) {
+                        TypeOver(Left, Margins[0]);
+                        TypeOver(Right, Margins[1]);
+                    }
+                } else {
+                    Reopened = QStringLiteral("%1 %2x%3").arg(Papers->currentText()).arg(Width->value()).arg(Height->value());
+                }
+                Buttons->button(QDialogButtonBox::Ok)->click();
+            });
+            Preview.PageSetupBtnClick();
+            Preview.Disconnect();
+            const QString File = Dir.filePath(QStringLiteral("%1.pdf").arg(Pick));
+            Printer()->SetOutputFileName(File);
+            Report.PrintPreparedReport(QString(), 1, true, 0);
+            Printer()->SetOutputFileName(QString());
+            Printed << PdfSheets(File);
+        }
+        EXPECT_EQ(Printed.join(u' '), QStringLiteral("%1 %1").arg(QString::fromUtf8(Case.Printed)));
+        EXPECT_EQ(Reopened, QString::fromUtf8(Case.Reopened));
+        EXPECT_EQ(QStringLiteral("%1 %2x%3").arg(Page()->Size).arg(Page()->Width).arg(Page()->Height),
+                  QString::fromUtf8(Case.Page));
+        EXPECT_EQ(TModalSeam::MessageTexts().join(u'|'), QString::fromUtf8(Case.Message));
+    }
+    NoPrinters.reset();
+    frPrinter()->AttachPrinter(Printer());
+}
+
 } // namespace
 } // namespace designertest
