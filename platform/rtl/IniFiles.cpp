@@ -6,9 +6,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -80,6 +80,17 @@ QString DecodeProfile(const QByteArray& Bytes, bool& Bom)
     return FromGbk(View.constData(), View.size());
 }
 
+// One shared string per kind of line end: a large file is read without a copy
+// of each.
+QString LineEnd(QStringView End)
+{
+    static const QString Ends[] = {QString(), QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
+    for (const QString& E : Ends)
+        if (E == End)
+            return E;
+    return End.toString();
+}
+
 void SplitLines(const QString& Text, TProfile& Profile)
 {
     bool EndingSeen = false;
@@ -95,7 +106,7 @@ void SplitLines(const QString& Text, TProfile& Profile)
         if (I < N && Text.at(I) == u'\n')
             ++I;
         Profile.Lines.append(Text.mid(Start, EndStart - Start));
-        Profile.Endings.append(Text.mid(EndStart, I - EndStart));
+        Profile.Endings.append(LineEnd(QStringView(Text).mid(EndStart, I - EndStart)));
         if (!EndingSeen && I > EndStart) {
             Profile.Ending = Profile.Endings.back();
             EndingSeen = true;
@@ -221,6 +232,18 @@ QString ReplaceValue(const QString& Line, const QString& Value)
     return Value.isEmpty() ? Prefix.trimmed() : Prefix + Value;
 }
 
+// Appends Name unless it is in the list already without regard to case. Seen
+// holds the listed names case-folded, so that a long list is not searched.
+void AppendNewName(QStringList& Names, QSet<QString>& Seen, QStringView Name)
+{
+    // Folding is per character, as SameName compares.
+    const QString Folded = Name.toString().toCaseFolded();
+    if (Seen.contains(Folded))
+        return;
+    Seen.insert(Folded);
+    Names.append(Name.toString());
+}
+
 void AppendSection(TProfile& Profile, const QString& Section, const QString& Line)
 {
     qsizetype At = Profile.Lines.size();
@@ -327,16 +350,14 @@ QStringList GetPrivateProfileSectionNames(const QString& FileName)
 {
     TProfile Profile;
     QStringList Result;
+    QSet<QString> Seen;
     if (!LoadProfile(FileName, Profile))
         return Result;
     for (const QString& Line : std::as_const(Profile.Lines)) {
         const QStringView Name = SectionName(Line);
         if (Name.isNull())
             continue;
-        const bool Known = std::any_of(Result.cbegin(), Result.cend(),
-                                       [&](const QString& N) { return SameName(N, Name); });
-        if (!Known)
-            Result.append(Name.toString());
+        AppendNewName(Result, Seen, Name);
     }
     return Result;
 }
@@ -345,6 +366,7 @@ QStringList GetPrivateProfileKeys(const QString& Section, const QString& FileNam
 {
     TProfile Profile;
     QStringList Result;
+    QSet<QString> Seen;
     if (!LoadProfile(FileName, Profile))
         return Result;
     for (const TSectionRange& R : FindSections(Profile, Section.trimmed()))
@@ -352,10 +374,7 @@ QStringList GetPrivateProfileKeys(const QString& Section, const QString& FileNam
             const QStringView Name = KeyName(Profile.Lines.at(I));
             if (Name.isNull())
                 continue;
-            const bool Known = std::any_of(Result.cbegin(), Result.cend(),
-                                           [&](const QString& N) { return SameName(N, Name); });
-            if (!Known)
-                Result.append(Name.toString());
+            AppendNewName(Result, Seen, Name);
         }
     return Result;
 }
