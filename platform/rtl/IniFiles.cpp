@@ -9,7 +9,11 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,13 +119,27 @@ void SplitLines(const QString& Text, TProfile& Profile)
 }
 
 // Reads the file; a missing file is an empty profile. False when it exists
-// but cannot be read.
+// but cannot be read, or is no regular file (through its links): a fifo would
+// block the reader for ever, and a write would put a regular file in place of
+// the fifo or device. Every write reads first, so this refuses those too.
 bool LoadProfile(const QString& FileName, TProfile& Profile, QByteArray* Raw = nullptr)
 {
-    QFile File(FileName);
-    if (!File.exists())
-        return true;
-    if (!File.open(QIODevice::ReadOnly))
+    const QByteArray Path = QFile::encodeName(FileName);
+    struct stat St;
+    if (stat(Path.constData(), &St) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    if (!S_ISREG(St.st_mode))
+        return false;
+    const int Fd = open(Path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
+        return false;
+    QFile File;
+    if (!File.open(Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(Fd);
+        return false;
+    }
+    // The name may have been given to something else since the stat.
+    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return false;
     const QByteArray Bytes = File.readAll();
     if (File.error() != QFileDevice::NoError)

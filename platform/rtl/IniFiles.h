@@ -2,7 +2,9 @@
 // section and key match without regard to case, a missing file, section or key
 // gives the default, writing creates the file and the section, replaces a value
 // in place and keeps every other line and comment. Text is UTF-8; Chinese
-// section and key names stay as they are.
+// section and key names stay as they are. A name that is no regular file,
+// through its links (a fifo, a device), is neither read nor written: reads give
+// the default, writes false.
 //
 // TRegIniFile is the per-user store that the report engine and designer use in
 // place of the classic registry keys ("Software\Pagewright\..."): an INI file
