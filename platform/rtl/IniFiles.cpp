@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,13 +18,26 @@
 
 namespace {
 
-const QByteArray Utf8Bom("\xEF\xBB\xBF");
+struct TByteOrderMark
+{
+    QByteArrayView Bytes;
+    QStringConverter::Encoding Encoding;
+};
+
+// A file saved as Unicode text by an editor starts with one of these; it is
+// written back in its own encoding, so that it never holds two.
+const TByteOrderMark ByteOrderMarks[] = {
+    {"\xEF\xBB\xBF", QStringConverter::Utf8},
+    {"\xFF\xFE", QStringConverter::Utf16LE},
+    {"\xFE\xFF", QStringConverter::Utf16BE},
+};
 
 struct TProfile
 {
     QStringList Lines;     // without their line ends
     QStringList Endings;   // the end of each line; the last may be empty
-    bool Bom = false;
+    QByteArrayView Mark;   // the file's byte order mark, if any
+    QStringConverter::Encoding Encoding = QStringConverter::Utf8;
     QString Ending = QStringLiteral("\r\n"); // for new lines: the file's first line end
 };
 
@@ -70,12 +84,18 @@ QString KeyValue(const QString& Line)
     return Value;
 }
 
-QString DecodeProfile(const QByteArray& Bytes, bool& Bom)
+QString DecodeProfile(const QByteArray& Bytes, TProfile& Profile)
 {
     QByteArrayView View(Bytes);
-    Bom = View.startsWith(Utf8Bom);
-    if (Bom)
-        View = View.sliced(Utf8Bom.size());
+    for (const TByteOrderMark& Mark : ByteOrderMarks)
+        if (View.startsWith(Mark.Bytes)) {
+            Profile.Mark = Mark.Bytes;
+            Profile.Encoding = Mark.Encoding;
+            View = View.sliced(Mark.Bytes.size());
+            break;
+        }
+    if (Profile.Encoding != QStringConverter::Utf8)
+        return QStringDecoder(Profile.Encoding, QStringConverter::Flag::Stateless).decode(View);
     QStringDecoder Utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString Text = Utf8.decode(View);
     if (!Utf8.hasError())
@@ -146,7 +166,7 @@ bool LoadProfile(const QString& FileName, TProfile& Profile, QByteArray* Raw = n
         return false;
     if (Raw)
         *Raw = Bytes;
-    SplitLines(DecodeProfile(Bytes, Profile.Bom), Profile);
+    SplitLines(DecodeProfile(Bytes, Profile), Profile);
     return true;
 }
 
@@ -157,9 +177,8 @@ bool SaveProfile(const QString& FileName, const TProfile& Profile, const QByteAr
         Text += Profile.Lines.at(I);
         Text += Profile.Endings.at(I);
     }
-    QByteArray Bytes = Text.toUtf8();
-    if (Profile.Bom)
-        Bytes.prepend(Utf8Bom);
+    QByteArray Bytes = QStringEncoder(Profile.Encoding).encode(Text);
+    Bytes.prepend(Profile.Mark);
     if (Bytes == Raw && QFile::exists(FileName))
         return true;
     // QSaveFile writes beside the file and renames, so a crash leaves the old file.

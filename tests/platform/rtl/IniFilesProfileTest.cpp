@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -150,12 +151,31 @@ TEST_F(IniFilesProfileTest, NewSectionIsAppendedAfterABlankLine)
     }
 }
 
-TEST_F(IniFilesProfileTest, ByteOrderMarkIsReadAndKept)
+TEST_F(IniFilesProfileTest, ByteOrderMarkIsReadAndKeptWithItsEncoding)
 {
-    Put("\xEF\xBB\xBF[S]\r\nk=v\r\n");
-    EXPECT_EQ(Read("S", "k"), "v");
-    ASSERT_TRUE(WritePrivateProfileString("S", "k", "w", Name));
-    EXPECT_EQ(Bytes(), QByteArray("\xEF\xBB\xBF[S]\r\nk=w\r\n"));
+    const struct
+    {
+        const char* Name;
+        QByteArray Mark;
+        QStringConverter::Encoding Encoding;
+    } Rows[] = {
+        {"UTF-8", "\xEF\xBB\xBF", QStringConverter::Utf8},
+        {"UTF-16LE", "\xFF\xFE", QStringConverter::Utf16LE},
+        {"UTF-16BE", "\xFE\xFF", QStringConverter::Utf16BE},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        const auto Encoded = [&](const char* Text) {
+            return Row.Mark + QByteArray(QStringEncoder(Row.Encoding).encode(U(Text)));
+        };
+        Put(Encoded("[S]\r\nA=5\r\nk=v\r\n"));
+        EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, Name), 5);
+        EXPECT_EQ(Read("s", "K"), "v");
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "w", Name));
+        ASSERT_TRUE(WritePrivateProfileString(U("打印"), U("方向"), U("横向"), Name));
+        EXPECT_EQ(Bytes(), Encoded("[S]\r\nA=5\r\nk=w\r\n\r\n[打印]\r\n方向=横向\r\n"));
+        EXPECT_EQ(Read("打印", "方向"), U("横向"));
+    }
 }
 
 TEST_F(IniFilesProfileTest, OlderGbkFileIsReadAndRewrittenAsUtf8)
