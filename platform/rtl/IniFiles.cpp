@@ -108,7 +108,8 @@ QString DecodeProfile(const QByteArray& Bytes, TProfile& Profile)
 // of each.
 QString LineEnd(QStringView End)
 {
-    static const QString Ends[] = {QString(), QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
+    static const QString Ends[] = {QString(), QStringLiteral("\r\n"), QStringLiteral("\n"),
+                                   QStringLiteral("\r")};
     for (const QString& E : Ends)
         if (E == End)
             return E;

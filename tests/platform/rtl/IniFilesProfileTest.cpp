@@ -281,8 +281,8 @@ protected:
         });
         EXPECT_EQ(Read, 1) << "-1: the read blocked";
         const int Written = InChild([this] {
-            return int(WritePrivateProfileString("S", "k", "v", Name)) + 2 * int(DeletePrivateProfileKey("S", "k", Name))
-                + 4 * int(DeletePrivateProfileSection("S", Name));
+            return int(WritePrivateProfileString("S", "k", "v", Name))
+                + 2 * int(DeletePrivateProfileKey("S", "k", Name)) + 4 * int(DeletePrivateProfileSection("S", Name));
         });
         EXPECT_EQ(Written, 0) << "-1: the write blocked; else the calls that succeeded";
         EXPECT_EQ(TypeOf(Node), Type);
