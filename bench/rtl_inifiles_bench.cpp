@@ -22,7 +22,7 @@ QTemporaryDir& Folder()
     return Dir;
 }
 
-// Keys keys in one section, or as many sections of one key each.
+// Count keys in one section, or Count sections of one key each.
 QString FileOf(int Count, bool Sections)
 {
     const QString Name = Folder().filePath(QStringLiteral("%1%2.ini").arg(Sections ? "s" : "k").arg(Count));
