@@ -2,16 +2,23 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 void CreateDatabaseFile(const QString& FileName, const QString& SchemaSql)
 {
-    if (QFileInfo::exists(FileName))
+    if (FileName.isEmpty())
+        throw EDatabaseError(QStringLiteral("No file name given"));
+    // SQLite takes ":memory:" and names beginning "file:" as addresses of its
+    // own, and Qt a name beginning ':' as a resource; an absolute path is
+    // always the file it names.
+    const QString File = FileName.startsWith(u'/') ? FileName : QDir::currentPath() + u'/' + FileName;
+    if (QFileInfo::exists(File))
         throw EDatabaseError(QStringLiteral("'%1' already exists; it is not overwritten").arg(FileName));
     sqlite3* Db = nullptr;
-    const QByteArray Path = FileName.toUtf8();
+    const QByteArray Path = QFile::encodeName(File);
     const int Rc = sqlite3_open_v2(Path.constData(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString Error;
     if (Rc != SQLITE_OK) {
@@ -26,7 +33,7 @@ void CreateDatabaseFile(const QString& FileName, const QString& SchemaSql)
     }
     sqlite3_close_v2(Db);
     if (!Error.isEmpty()) {
-        QFile::remove(FileName);
+        QFile::remove(File);
         throw EDatabaseError(QStringLiteral("Cannot create '%1': %2").arg(FileName, Error));
     }
 }

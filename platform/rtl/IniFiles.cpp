@@ -6,20 +6,38 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
-#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-const QByteArray Utf8Bom("\xEF\xBB\xBF");
+struct TByteOrderMark
+{
+    QByteArrayView Bytes;
+    QStringConverter::Encoding Encoding;
+};
+
+// A file saved as Unicode text by an editor starts with one of these; it is
+// written back in its own encoding, so that it never holds two.
+const TByteOrderMark ByteOrderMarks[] = {
+    {"\xEF\xBB\xBF", QStringConverter::Utf8},
+    {"\xFF\xFE", QStringConverter::Utf16LE},
+    {"\xFE\xFF", QStringConverter::Utf16BE},
+};
 
 struct TProfile
 {
     QStringList Lines;     // without their line ends
     QStringList Endings;   // the end of each line; the last may be empty
-    bool Bom = false;
+    QByteArrayView Mark;   // the file's byte order mark, if any
+    QStringConverter::Encoding Encoding = QStringConverter::Utf8;
     QString Ending = QStringLiteral("\r\n"); // for new lines: the file's first line end
 };
 
@@ -66,18 +84,36 @@ QString KeyValue(const QString& Line)
     return Value;
 }
 
-QString DecodeProfile(const QByteArray& Bytes, bool& Bom)
+QString DecodeProfile(const QByteArray& Bytes, TProfile& Profile)
 {
     QByteArrayView View(Bytes);
-    Bom = View.startsWith(Utf8Bom);
-    if (Bom)
-        View = View.sliced(Utf8Bom.size());
+    for (const TByteOrderMark& Mark : ByteOrderMarks)
+        if (View.startsWith(Mark.Bytes)) {
+            Profile.Mark = Mark.Bytes;
+            Profile.Encoding = Mark.Encoding;
+            View = View.sliced(Mark.Bytes.size());
+            break;
+        }
+    if (Profile.Encoding != QStringConverter::Utf8)
+        return QStringDecoder(Profile.Encoding, QStringConverter::Flag::Stateless).decode(View);
     QStringDecoder Utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString Text = Utf8.decode(View);
     if (!Utf8.hasError())
         return Text;
     // An older file in the system code page: keep its text rather than losing it.
     return FromGbk(View.constData(), View.size());
+}
+
+// One shared string per kind of line end: a large file is read without a copy
+// of each.
+QString LineEnd(QStringView End)
+{
+    static const QString Ends[] = {QString(), QStringLiteral("\r\n"), QStringLiteral("\n"),
+                                   QStringLiteral("\r")};
+    for (const QString& E : Ends)
+        if (E == End)
+            return E;
+    return End.toString();
 }
 
 void SplitLines(const QString& Text, TProfile& Profile)
@@ -95,7 +131,7 @@ void SplitLines(const QString& Text, TProfile& Profile)
         if (I < N && Text.at(I) == u'\n')
             ++I;
         Profile.Lines.append(Text.mid(Start, EndStart - Start));
-        Profile.Endings.append(Text.mid(EndStart, I - EndStart));
+        Profile.Endings.append(LineEnd(QStringView(Text).mid(EndStart, I - EndStart)));
         if (!EndingSeen && I > EndStart) {
             Profile.Ending = Profile.Endings.back();
             EndingSeen = true;
@@ -104,20 +140,34 @@ void SplitLines(const QString& Text, TProfile& Profile)
 }
 
 // Reads the file; a missing file is an empty profile. False when it exists
-// but cannot be read.
+// but cannot be read, or is no regular file (through its links): a fifo would
+// block the reader for ever, and a write would put a regular file in place of
+// the fifo or device. Every write reads first, so this refuses those too.
 bool LoadProfile(const QString& FileName, TProfile& Profile, QByteArray* Raw = nullptr)
 {
-    QFile File(FileName);
-    if (!File.exists())
-        return true;
-    if (!File.open(QIODevice::ReadOnly))
+    const QByteArray Path = QFile::encodeName(FileName);
+    struct stat St;
+    if (stat(Path.constData(), &St) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    if (!S_ISREG(St.st_mode))
+        return false;
+    const int Fd = open(Path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
+        return false;
+    QFile File;
+    if (!File.open(Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(Fd);
+        return false;
+    }
+    // The name may have been given to something else since the stat.
+    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return false;
     const QByteArray Bytes = File.readAll();
     if (File.error() != QFileDevice::NoError)
         return false;
     if (Raw)
         *Raw = Bytes;
-    SplitLines(DecodeProfile(Bytes, Profile.Bom), Profile);
+    SplitLines(DecodeProfile(Bytes, Profile), Profile);
     return true;
 }
 
@@ -128,9 +178,8 @@ bool SaveProfile(const QString& FileName, const TProfile& Profile, const QByteAr
         Text += Profile.Lines.at(I);
         Text += Profile.Endings.at(I);
     }
-    QByteArray Bytes = Text.toUtf8();
-    if (Profile.Bom)
-        Bytes.prepend(Utf8Bom);
+    QByteArray Bytes = QStringEncoder(Profile.Encoding).encode(Text);
+    Bytes.prepend(Profile.Mark);
     if (Bytes == Raw && QFile::exists(FileName))
         return true;
     // QSaveFile writes beside the file and renames, so a crash leaves the old file.
@@ -219,6 +268,18 @@ QString ReplaceValue(const QString& Line, const QString& Value)
             ++P;
     QString Prefix = Line.left(P);
     return Value.isEmpty() ? Prefix.trimmed() : Prefix + Value;
+}
+
+// Appends Name unless it is in the list already without regard to case. Seen
+// holds the listed names case-folded, so that a long list is not searched.
+void AppendNewName(QStringList& Names, QSet<QString>& Seen, QStringView Name)
+{
+    // Folding is per character, as SameName compares.
+    const QString Folded = Name.toString().toCaseFolded();
+    if (Seen.contains(Folded))
+        return;
+    Seen.insert(Folded);
+    Names.append(Name.toString());
 }
 
 void AppendSection(TProfile& Profile, const QString& Section, const QString& Line)
@@ -327,16 +388,14 @@ QStringList GetPrivateProfileSectionNames(const QString& FileName)
 {
     TProfile Profile;
     QStringList Result;
+    QSet<QString> Seen;
     if (!LoadProfile(FileName, Profile))
         return Result;
     for (const QString& Line : std::as_const(Profile.Lines)) {
         const QStringView Name = SectionName(Line);
         if (Name.isNull())
             continue;
-        const bool Known = std::any_of(Result.cbegin(), Result.cend(),
-                                       [&](const QString& N) { return SameName(N, Name); });
-        if (!Known)
-            Result.append(Name.toString());
+        AppendNewName(Result, Seen, Name);
     }
     return Result;
 }
@@ -345,6 +404,7 @@ QStringList GetPrivateProfileKeys(const QString& Section, const QString& FileNam
 {
     TProfile Profile;
     QStringList Result;
+    QSet<QString> Seen;
     if (!LoadProfile(FileName, Profile))
         return Result;
     for (const TSectionRange& R : FindSections(Profile, Section.trimmed()))
@@ -352,10 +412,7 @@ QStringList GetPrivateProfileKeys(const QString& Section, const QString& FileNam
             const QStringView Name = KeyName(Profile.Lines.at(I));
             if (Name.isNull())
                 continue;
-            const bool Known = std::any_of(Result.cbegin(), Result.cend(),
-                                           [&](const QString& N) { return SameName(N, Name); });
-            if (!Known)
-                Result.append(Name.toString());
+            AppendNewName(Result, Seen, Name);
         }
     return Result;
 }

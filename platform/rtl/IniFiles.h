@@ -1,8 +1,11 @@
 // Settings files. The private-profile pair behaves as the classic calls do:
 // section and key match without regard to case, a missing file, section or key
 // gives the default, writing creates the file and the section, replaces a value
-// in place and keeps every other line and comment. Text is UTF-8; Chinese
-// section and key names stay as they are.
+// in place and keeps every other line and comment. Text is UTF-8 (or UTF-16
+// in a file that starts with its byte order mark); Chinese section and key
+// names stay as they are. A name that is no regular file, through its links
+// (a fifo, a device), is neither read nor written: reads give the default,
+// writes false.
 //
 // TRegIniFile is the per-user store that the report engine and designer use in
 // place of the classic registry keys ("Software\Pagewright\..."): an INI file
@@ -18,7 +21,8 @@ class QSettings;
 // Returns the value, or Default (without its trailing spaces) when the file,
 // section or key is missing. Spaces around the value are trimmed, and a value
 // enclosed in double or single quotes loses them. Lines starting with ';' are
-// comments. A file that is not valid UTF-8 is read as GBK.
+// comments. A file that is not valid UTF-8 and has no UTF-16 byte order mark
+// is read as GBK.
 QString GetPrivateProfileString(const QString& Section, const QString& Key,
                                 const QString& Default, const QString& FileName);
 // The leading integer of the value ("12 pcs" gives 12), or Default.
@@ -28,8 +32,9 @@ int GetPrivateProfileInt(const QString& Section, const QString& Key, int Default
 // A new section goes at the end after a blank line; a new key after the last
 // key of its section. The file is replaced atomically, keeps its other lines,
 // its line ends (CRLF for a new file) and its byte-order mark, and is written
-// in UTF-8. A section or key that would not read back (empty, line breaks, a
-// ']' in a section, a '=' in a key) and a value with line breaks are refused.
+// in UTF-8, or in UTF-16 when it was so. A section or key that would not read
+// back (empty, line breaks, a ']' in a section, a '=' in a key) and a value
+// with line breaks are refused.
 bool WritePrivateProfileString(const QString& Section, const QString& Key,
                                const QString& Value, const QString& FileName);
 // Removes a key (Value null in the classic call); returns false on a write failure.

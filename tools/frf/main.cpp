@@ -15,13 +15,15 @@ int main(int argc, char** argv)
 {
     QApplication App(argc, argv);
     const QStringList Args = App.arguments().mid(1);
-    if (Args.isEmpty() || Args[0].startsWith(u'-')) {
+    const qsizetype RenderAt = Args.indexOf(QStringLiteral("--render"));
+    const QString RenderDir = RenderAt >= 0 ? Args.value(RenderAt + 1) : QString();
+    // A --render without its folder would render nothing and say nothing.
+    const bool NoRenderDir = RenderAt >= 0 && (RenderDir.isEmpty() || RenderDir.startsWith(u'-'));
+    if (Args.isEmpty() || Args[0].startsWith(u'-') || NoRenderDir) {
         std::fprintf(stderr, "usage: tallybridge-frf OUT [--render DIR]\n");
         return 2;
     }
     const QString Out = Args[0];
-    const qsizetype RenderAt = Args.indexOf(QStringLiteral("--render"));
-    const QString RenderDir = RenderAt >= 0 ? Args.value(RenderAt + 1) : QString();
     if (!QDir().mkpath(Out) || (!RenderDir.isEmpty() && !QDir().mkpath(RenderDir))) {
         std::fprintf(stderr, "tallybridge-frf: cannot make the folder\n");
         return 1;

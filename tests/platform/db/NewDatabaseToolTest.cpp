@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(NewDatabaseTool, AnArgumentBeginningWithADashIsNoFileName)
+TEST(NewDatabaseTool, MakesTheFileNamedOrSaysWhyNot)
 {
     const QTemporaryDir Dir;
     const struct
@@ -23,6 +23,10 @@ TEST(NewDatabaseTool, AnArgumentBeginningWithADashIsNoFileName)
         {"-", 2, true, ""},
         {"账本.mdb", 0, false, "账本.mdb"},
         {"账本.mdb", 1, false, "账本.mdb"}, // never overwritten
+        // Names SQLite would read as its own addresses make the file so named.
+        {"", 1, false, "账本.mdb"},
+        {":memory:", 0, false, ":memory:,账本.mdb"},
+        {"file:二.mdb?vfs=unix-none", 0, false, ":memory:,file:二.mdb?vfs=unix-none,账本.mdb"},
     };
     for (const auto& Row : Rows) {
         QProcess Tool;
@@ -32,6 +36,9 @@ TEST(NewDatabaseTool, AnArgumentBeginningWithADashIsNoFileName)
         EXPECT_EQ(Tool.exitCode(), Row.Exit) << Row.Argument;
         const QString Said = QString::fromUtf8(Tool.readAllStandardOutput() + Tool.readAllStandardError());
         EXPECT_EQ(Said.contains(QStringLiteral("usage: tallybridge-newdb PATH")), Row.Usage) << Row.Argument << ": " << U8(Said);
+        if (Row.Exit != 0) {
+            EXPECT_FALSE(Said.isEmpty()) << Row.Argument << ": a tool that made nothing says why";
+        }
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).join(u','), U(Row.Files)) << Row.Argument;
     }
 }

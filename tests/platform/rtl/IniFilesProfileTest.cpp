@@ -5,7 +5,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -139,12 +151,31 @@ TEST_F(IniFilesProfileTest, NewSectionIsAppendedAfterABlankLine)
     }
 }
 
-TEST_F(IniFilesProfileTest, ByteOrderMarkIsReadAndKept)
+TEST_F(IniFilesProfileTest, ByteOrderMarkIsReadAndKeptWithItsEncoding)
 {
-    Put("\xEF\xBB\xBF[S]\r\nk=v\r\n");
-    EXPECT_EQ(Read("S", "k"), "v");
-    ASSERT_TRUE(WritePrivateProfileString("S", "k", "w", Name));
-    EXPECT_EQ(Bytes(), QByteArray("\xEF\xBB\xBF[S]\r\nk=w\r\n"));
+    const struct
+    {
+        const char* Name;
+        QByteArray Mark;
+        QStringConverter::Encoding Encoding;
+    } Rows[] = {
+        {"UTF-8", "\xEF\xBB\xBF", QStringConverter::Utf8},
+        {"UTF-16LE", "\xFF\xFE", QStringConverter::Utf16LE},
+        {"UTF-16BE", "\xFE\xFF", QStringConverter::Utf16BE},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        const auto Encoded = [&](const char* Text) {
+            return Row.Mark + QByteArray(QStringEncoder(Row.Encoding).encode(U(Text)));
+        };
+        Put(Encoded("[S]\r\nA=5\r\nk=v\r\n"));
+        EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, Name), 5);
+        EXPECT_EQ(Read("s", "K"), "v");
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "w", Name));
+        ASSERT_TRUE(WritePrivateProfileString(U("打印"), U("方向"), U("横向"), Name));
+        EXPECT_EQ(Bytes(), Encoded("[S]\r\nA=5\r\nk=w\r\n\r\n[打印]\r\n方向=横向\r\n"));
+        EXPECT_EQ(Read("打印", "方向"), U("横向"));
+    }
 }
 
 TEST_F(IniFilesProfileTest, OlderGbkFileIsReadAndRewrittenAsUtf8)
@@ -202,4 +233,100 @@ TEST_F(IniFilesProfileTest, EmptyValueIsWrittenAndReadAsEmpty)
     EXPECT_EQ(Read("S", "k"), "");
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "  padded  ", Name));
     EXPECT_EQ(Read("S", "k"), "padded");
+}
+
+namespace {
+
+// Runs Call in a child process and gives its result, or -1 when it did not end
+// within five seconds (it blocked) and was killed.
+int InChild(const std::function<int()>& Call)
+{
+    const pid_t Child = fork();
+    if (Child == 0)
+        _exit(Call());
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int Status = 0;
+    while (waitpid(Child, &Status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > Deadline) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+mode_t TypeOf(const QString& Path)
+{
+    struct stat St;
+    return lstat(QFile::encodeName(Path).constData(), &St) == 0 ? (St.st_mode & S_IFMT) : 0;
+}
+
+class IniFilesSpecialFileTest : public IniFilesProfileTest
+{
+protected:
+    // Name is Node itself, or a link to it. Nothing reads or writes it: reads
+    // give the defaults at once, writes fail, and the node stays what it was.
+    void ExpectNeitherReadNorReplaced(const QString& Node, bool Link)
+    {
+        const mode_t Type = TypeOf(Node);
+        ASSERT_NE(Type, mode_t(S_IFREG));
+        if (Link) {
+            ASSERT_TRUE(QFile::link(Node, Name));
+        }
+        const int Read = InChild([this] {
+            return this->Read("S", "k") == "dflt" && GetPrivateProfileInt("S", "k", 7, Name) == 7
+                && GetPrivateProfileSectionNames(Name).isEmpty() && GetPrivateProfileKeys("S", Name).isEmpty();
+        });
+        EXPECT_EQ(Read, 1) << "-1: the read blocked";
+        const int Written = InChild([this] {
+            return int(WritePrivateProfileString("S", "k", "v", Name))
+                + 2 * int(DeletePrivateProfileKey("S", "k", Name)) + 4 * int(DeletePrivateProfileSection("S", Name));
+        });
+        EXPECT_EQ(Written, 0) << "-1: the write blocked; else the calls that succeeded";
+        EXPECT_EQ(TypeOf(Node), Type);
+        if (Link) {
+            EXPECT_EQ(TypeOf(Name), mode_t(S_IFLNK));
+        }
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), Link ? 2 : 1);
+    }
+};
+
+} // namespace
+
+TEST_F(IniFilesSpecialFileTest, FifoIsNeitherReadNorReplaced)
+{
+    for (const bool Link : {false, true}) {
+        SCOPED_TRACE(Link ? "a link to a fifo" : "a fifo");
+        QFile::remove(Name);
+        const QString Fifo = Link ? Dir.filePath("pipe") : Name;
+        QFile::remove(Fifo);
+        ASSERT_EQ(mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        ExpectNeitherReadNorReplaced(Fifo, Link);
+    }
+}
+
+TEST_F(IniFilesSpecialFileTest, DeviceNodeIsNeitherReadNorReplaced)
+{
+    // A node of its own, with the numbers of the null device: reading it gives nothing.
+    const QString Node = Dir.filePath("null");
+    if (mknod(QFile::encodeName(Node).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here (" << std::strerror(errno) << "); it needs root";
+    ExpectNeitherReadNorReplaced(Node, true);
+}
+
+TEST_F(IniFilesProfileTest, LinkToAFileIsReadAndWrittenThrough)
+{
+    const QString Target = Dir.filePath("real.ini");
+    {
+        QFile F(Target);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("[S]\r\nk=v\r\n");
+    }
+    ASSERT_TRUE(QFile::link(Target, Name));
+    EXPECT_EQ(Read("S", "k"), "v");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "w", Name));
+    EXPECT_EQ(TypeOf(Name), mode_t(S_IFLNK));
+    EXPECT_EQ(Bytes(), QByteArray("[S]\r\nk=w\r\n"));
 }
