@@ -12,6 +12,7 @@
 #include "app/Account2Form.h"
 #include "app/AccountForm.h"
 #include "app/BuySellForm.h"
+#include "app/CardPage.h"
 #include "app/Customer2Form.h"
 #include "app/GetPayForm.h"
 #include "app/ProgressForm.h"
@@ -20,6 +21,7 @@
 #include "grid/DBCtrlsEh.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/TestRender.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -113,6 +115,7 @@ public:
         Application()->CreateForm(FormAccount);
         Application()->CreateForm(FormAccount2);
         FormMain->ADOQueryBig->SetConnection(ShareDataModule->ADOConnection1);
+        FormMain->MReportADOQuery->SetConnection(ShareDataModule->ADOConnection1);
         FormMain->SetWorkingDay(EncodeDate(2024, 3, 10));
         InstallTemplates(AppPath);
         NameSalesman(1, QStringLiteral("张三"), QString(), QStringLiteral("业务管理；财务管理；"));
@@ -590,8 +593,9 @@ const char* const ReceiptAsStored = "2|2|2|2024-03-07 00:00:00|甲|商品销售|
 // The window of the account last stored, as its card opens it.
 void OpenLastAccount()
 {
-    FormAccount->AccountText = SecondCopy::FirstValue(
-        QStringLiteral("Select AccountName From Account Where AccountIndex = (Select Max(AccountIndex) From Account)"));
+    const QString Last = QStringLiteral(" From Account Where AccountIndex = (Select Max(AccountIndex) From Account)");
+    FormAccount->AccountIndex = SecondCopy::FirstValue(QStringLiteral("Select AccountIndex") + Last).toInt();
+    FormAccount->AccountText = SecondCopy::FirstValue(QStringLiteral("Select AccountName") + Last);
     FormAccount->BalanceText.clear();
 }
 
@@ -684,6 +688,89 @@ TEST_P(AccountChangedMeanwhile, WritesOnlyTheRowItRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AccountChangedMeanwhile, ::testing::ValuesIn(AccountRows),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TCardRow
+{
+    const char* Name;
+    QAction* TFormAccount::*Action;
+    const char* Rows; // what the file holds, as text
+    const char* Messages;
+    const char* Stored;
+    const char* AloneMessages; // the card refreshed, with no other copy at work
+    const char* AloneStored;
+};
+
+void PrintTo(const TCardRow& Row, std::ostream* Os)
+{
+    *Os << Row.Name;
+}
+
+class StaleAccountCard : public SecondCopy, public ::testing::WithParamInterface<TCardRow>
+{
+};
+
+// The money list's rows, as serial and amount.
+const char* const MoneyList = "Select IfNull(Group_Concat(MoneySerial || ':' || MoneySum), '') From (%1)";
+
+const TCardRow CardRows[] = {
+    {"Delete", &TFormAccount::ActionDelete, AccountsAndMoney, "找不到要删除的记录", "2:银行:40.0,3:现金:77.0/2:2,3:3",
+     AskDelete, "3:现金:77.0/3:3"},
+    {"Edit", &TFormAccount::ActionEdit, AccountsAndMoney, "找不到要修改的帐户", "2:银行:40.0,3:现金:77.0/2:2,3:3",
+     "帐户　现金2　修改成功", "2:现金2:40.0,3:现金:77.0/2:2,3:3"},
+    {"AllMovements", &TFormAccount::ActionAll, MoneyList, "", "SK0500:30.0", "", "SK0500:30.0"},
+};
+
+// The first account card was filled before the other copy renamed its
+// account to 银行 and gave the name 现金 to a new account with a receipt of 9:
+// the window the card opens acts on the account the card showed, by its
+// index, and writes nothing once that account no longer carries the card's name.
+TEST_P(StaleAccountCard, ActsOnTheAccountItShowed)
+{
+    const TCardRow& R = GetParam();
+    CurrentRole = CurrentUser = QStringLiteral("财务主管");
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    int Clicks = 0;
+    const auto Click = [&](QString& Shown) {
+        ++Clicks;
+        TModalSeam::ClearMessages();
+        TModalHandlers Handlers(
+            [&](TForm* Form) -> TModalResult {
+                if (Form == FormAccount) {
+                    Shown = FormAccount->Label2->text() + u'|' + FormAccount->Label4->text();
+                    if (const QString Dir = qEnvironmentVariable("TB_IMAGES_DIR"); !Dir.isEmpty())
+                        RenderToPng(FormAccount, Dir + QStringLiteral("/account-card-%1.png").arg(Clicks));
+                    (FormAccount->*R.Action)->trigger();
+                } else if (Form == FormAccount2) {
+                    FormAccount2->Edit1->setText(QStringLiteral("现金2"));
+                    FormAccount2->BitBtn1->Click();
+                } else if (Form == FormAsk) {
+                    FormAsk->BitBtn1->Click();
+                }
+                return mrNone;
+            },
+            [](const TMessageRequest& M) { return M.Buttons.size() > 1 ? mrYes : mrOk; });
+        FormMain->AccountCards->Panels[0]->Click();
+        return TModalSeam::MessageTexts().join(u'/');
+    };
+    const auto Rows = [&] {
+        const QString SQL = QString::fromUtf8(R.Rows);
+        return FirstValue(SQL.contains(u"%1") ? SQL.arg(FormMain->MoneyReportSQL()) : SQL);
+    };
+    FormMain->RefreshAccounts();
+    for (const QString& Command : QString::fromUtf8(RenamedAndNew).split(u'\n'))
+        Other.Do(Command);
+    QString Shown;
+    EXPECT_EQ(Click(Shown), QString::fromUtf8(R.Messages));
+    EXPECT_EQ(Shown, QStringLiteral("现金|70 元"));
+    EXPECT_EQ(Rows(), QString::fromUtf8(R.Stored));
+    FormMain->RefreshAccounts();
+    EXPECT_EQ(Click(Shown), QString::fromUtf8(R.AloneMessages));
+    EXPECT_EQ(Shown, QStringLiteral("银行|70 元"));
+    EXPECT_EQ(Rows(), QString::fromUtf8(R.AloneStored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, StaleAccountCard, ::testing::ValuesIn(CardRows),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The other copy restores a backup taken before this copy's new document
