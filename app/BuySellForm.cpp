@@ -176,6 +176,7 @@ void TFormBuySell::BindHandlers()
 void TFormBuySell::FormShow(QObject*)
 {
     FCancelRefused = false;
+    FMoneyRows.clear();
     ADOQuery1->SetConnection(ShareDataModule->ADOConnection1);
     ADOQuery2->SetConnection(ShareDataModule->ADOConnection1);
     LoadPicture();
@@ -296,9 +297,7 @@ void TFormBuySell::RefreshMoneyGrid()
     const QString SQL =
         QStringLiteral("Select * From Account,MoneyTable Where (AccountIndex = MoneyAccount) And (MoneyBill = %1)")
             .arg(BillIndex);
-    const bool Opened = OpenSQL(ADOQuery2, SQL, OpenError);
-    KeepMoneyRows();
-    if (!Opened)
+    if (!OpenSQL(ADOQuery2, SQL, OpenError))
         return;
     // The footers follow the list even when it becomes empty, so a deleted
     // last row does not leave its count and sums behind.
@@ -519,8 +518,10 @@ void TFormBuySell::Button1Click(QObject*)
     FormGetPay->Reason = ComboBox2->currentText();
     FormGetPay->AmountText = QString();
     FormGetPay->RemarkText = Kind + QStringLiteral("：") + Edit1->text();
-    if (FormGetPay->ShowModal() == mrOk)
-        RefreshMoneyGrid();
+    if (FormGetPay->ShowModal() != mrOk)
+        return;
+    KeepWritten(true);
+    RefreshMoneyGrid();
 }
 
 void TFormBuySell::Button2Click(QObject*)
@@ -537,8 +538,22 @@ void TFormBuySell::Button2Click(QObject*)
     FormGetPay->BillIndex = BillIndex;
     FormGetPay->CustomerIndex = CustomerIndex;
     FormGetPay->CustomerFixed = CustomerFixed;
-    if (FormGetPay->ShowModal() == mrOk)
-        RefreshMoneyGrid();
+    if (FormGetPay->ShowModal() != mrOk)
+        return;
+    KeepWritten(false);
+    RefreshMoneyGrid();
+}
+
+// A row this window stored is its own as its last save here wrote it, and
+// gone once deleted here. A row another user stored stays another's, edited
+// here or not, so that a Cancel leaves it.
+void TFormBuySell::KeepWritten(bool Stored)
+{
+    const int Index = FormGetPay->WrittenIndex;
+    if (!FormGetPay->WrittenRow.Read())
+        FMoneyRows.remove(Index);
+    else if (Stored || FMoneyRows.contains(Index))
+        FMoneyRows.insert(Index, FormGetPay->WrittenRow);
 }
 
 void TFormBuySell::Button3Click(QObject*)
@@ -548,9 +563,12 @@ void TFormBuySell::Button3Click(QObject*)
     TField* Index = ADOQuery2->FieldByName(QStringLiteral("MoneyIndex"));
     if (Index->IsNull())
         return;
-    const QString SQL = QStringLiteral("Select * From MoneyTable Where MoneyIndex = %1").arg(Index->AsInteger());
-    if (DeleteRecord(SQL, OpenError, TRowImage::Of(ADOQuery2, QStringLiteral("Money"))))
-        RefreshMoneyGrid();
+    const int MoneyIndex = Index->AsInteger();
+    const QString SQL = QStringLiteral("Select * From MoneyTable Where MoneyIndex = %1").arg(MoneyIndex);
+    if (!DeleteRecord(SQL, OpenError, TRowImage::Of(ADOQuery2, QStringLiteral("Money"))))
+        return;
+    FMoneyRows.remove(MoneyIndex);
+    RefreshMoneyGrid();
 }
 
 // ---------------------------------------------------------------- closing and printing
@@ -564,26 +582,6 @@ void TFormBuySell::FormClose(QObject*, TCloseAction& Action)
     if (!FCancelRefused)
         Action = caNone;
     FCancelRefused = true;
-}
-
-// The money rows of a document this window stored, as it stored them or read
-// them back after its receipts.
-void TFormBuySell::KeepMoneyRows()
-{
-    FMoneyRows.clear();
-    if (!IsNew() || BillIndex == 1 || !ADOQuery2->Active())
-        return;
-    ADOQuery2->DisableControls();
-    try {
-        for (ADOQuery2->First(); !ADOQuery2->Eof(); ADOQuery2->Next())
-            FMoneyRows.insert(ADOQuery2->FieldByName(QStringLiteral("MoneyIndex"))->AsInteger(),
-                              TStoredRow::Of(ADOQuery2, QStringLiteral("Money")));
-    } catch (const std::exception&) {
-        // Rows it does not know are rows its Cancel leaves.
-        FMoneyRows.clear();
-    }
-    ADOQuery2->First();
-    ADOQuery2->EnableControls();
 }
 
 // A new document stored for its first receipt and then cancelled goes with
@@ -627,6 +625,7 @@ bool TFormBuySell::RemoveAbandoned()
         TWriter::OwnRows);
     if (Removed || Gone) {
         BillIndex = 1;
+        FMoneyRows.clear();
         return true;
     }
     ShowMessage(Stored.isEmpty() ? QStringLiteral("单据仍然保存着，没有取消")

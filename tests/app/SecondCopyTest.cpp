@@ -254,6 +254,20 @@ public:
                 FormBuySell->BitBtn1->Click();
             });
         }
+        // "receipt 4 6" books a receipt of 6 against document 4; "edit-receipt 3 40" makes receipt 3 one of 40.
+        if (Verb == u"receipt" || Verb == u"edit-receipt") {
+            if (Verb == u"receipt") {
+                NewReceipt(0, false, A.toInt());
+            } else {
+                FormGetPay->Mode = QStringLiteral("修改");
+                FormGetPay->Kind = QStringLiteral("财务收入单");
+                FormGetPay->MoneyIndex = A.toInt();
+            }
+            return Run(FormGetPay, [&] {
+                FormGetPay->Edit2->SetText(B);
+                FormGetPay->BitBtn1->Click();
+            });
+        }
         if (Verb == u"salesman") {
             return Run(FormUser, [&] {
                 FormUser->ADOQuery1->Locate(QStringLiteral("PowerIndex"), Variant(A.toInt()));
@@ -871,11 +885,15 @@ void PrintTo(const TAloneRow& Row, std::ostream* Os)
 struct TCancelRow
 {
     const char* Name;
-    const char* Command; // the other copy's, between the receipt and the Cancel
-    const char* Then;    // the other copy's, before a second Cancel
+    // What happens before each Cancel after the first receipt (of 4): "/"
+    // between Cancels, ";" between steps. "receipt N" books this copy's next
+    // receipt of N, "edit N" makes the first receipt of its list one of N,
+    // "remove" deletes that receipt in the receipt window and "delete" from
+    // the list; "other ..." is the other copy's command.
+    const char* Rounds;
     const char* Messages;
     int Cancels; // 2: the window stayed open after the first
-    const char* Left; // the sale and its receipt afterwards
+    const char* Left; // the sales stored and the amounts of the receipts afterwards
 };
 
 void PrintTo(const TCancelRow& Row, std::ostream* Os)
@@ -980,21 +998,37 @@ class CancelledMeanwhile : public SecondCopy, public ::testing::WithParamInterfa
 {
 };
 
+#define REFUSED "该记录已被其他用户修改或删除，请重新启动软件/单据　XS1001　仍然保存着，没有取消"
+
 const TCancelRow CancelRows[] = {
-    {"CustomerRenamed", "customer 甲 丁", "", "", 1, "0|0"},
-    {"SalesmanHandedOver", "salesman 1 张三丰", "", "", 1, "0|0"},
-    {"FileHeld", "hold", "release", "数据保存失败，本次修改已全部撤销/单据　XS1001　仍然保存着，没有取消", 2, "0|0"},
-    {"ReceiptChanged", "exec Update MoneyTable Set MoneySum = 5 Where MoneyIndex > 2", "",
-     "该记录已被其他用户修改或删除，请重新启动软件/单据　XS1001　仍然保存着，没有取消/"
-     "该记录已被其他用户修改或删除，请重新启动软件/单据　XS1001　仍然保存着，没有取消",
-     2, "1|1"},
+    {"CustomerRenamed", "other customer 甲 丁", "", 1, "0|"},
+    {"SalesmanHandedOver", "other salesman 1 张三丰", "", 1, "0|"},
+    {"FileHeld", "other hold/other release", "数据保存失败，本次修改已全部撤销/单据　XS1001　仍然保存着，没有取消", 2, "0|"},
+    {"ReceiptChanged", "other exec Update MoneyTable Set MoneySum = 5 Where MoneyIndex > 2/", REFUSED "/" REFUSED, 2,
+     "1|5.0"},
+    // This copy's next receipt reloads the list, which holds the other's rows.
+    {"OthersReceiptThenMine", "other receipt 4 6;receipt 3/", "记录新增成功/" REFUSED "/" REFUSED, 2,
+     "1|4.0,6.0,3.0"},
+    {"OthersChangeThenMine", "other edit-receipt 3 40;receipt 3/", "记录新增成功/" REFUSED "/" REFUSED, 2,
+     "1|40.0,3.0"},
+    {"MineAfterARefusedCancel", "other receipt 4 6/receipt 3", REFUSED "/记录新增成功/" REFUSED, 2,
+     "1|4.0,6.0,3.0"},
+    {"MineAfterARefusedCancelOfAChange", "other edit-receipt 3 40/receipt 3", REFUSED "/记录新增成功/" REFUSED, 2,
+     "1|40.0,3.0"},
+    // One copy alone: whatever this window stored, edited and deleted, one Cancel removes.
+    {"AloneWithTwoReceipts", "receipt 3", "记录新增成功", 1, "0|"},
+    {"AloneAfterItsDeletesAndEdits", "receipt 3;receipt 2;remove;delete;edit 5",
+     "记录新增成功/记录新增成功/确实要删除该记录吗？/确实要删除该记录吗？/记录修改成功", 1, "0|"},
 };
 
+#undef REFUSED
+
 // A salesman's new sale stored for its first receipt, then cancelled after
-// the other copy renamed its customer, handed him over, held the file or
-// changed the receipt: the sale and its receipt go while they are what this
-// copy stored, whatever names they carry now; else they stay, and the window,
-// open once more, names the sale.
+// the other copy renamed its customer, handed him over, held the file,
+// changed the receipt or booked one of its own, and after this copy's own
+// receipts, edits and deletes: the sale and its receipts go while they are
+// what this window stored, whatever names they carry now; else they stay,
+// and the window, open once more, names the sale.
 TEST_P(CancelledMeanwhile, RemovesWhatItStored)
 {
     const TCancelRow& R = GetParam();
@@ -1003,30 +1037,53 @@ TEST_P(CancelledMeanwhile, RemovesWhatItStored)
     PrepareNewSale();
     QString Stored;
     int Cancels = 0;
+    const QStringList Rounds = QString::fromUtf8(R.Rounds).split(u'/');
+    // What the user does in the receipt window.
+    std::function<void()> InReceipt;
+    const auto Receipt = [&](const QString& Amount, TButton* Button) {
+        InReceipt = [Amount] {
+            FormGetPay->Edit2->SetText(Amount);
+            FormGetPay->BitBtn1->Click();
+        };
+        Button->Click();
+    };
+    const auto Step = [&](const QString& S) {
+        const QString Verb = S.section(u' ', 0, 0), Rest = S.section(u' ', 1);
+        if (Verb == u"other") {
+            Other.Do(Rest);
+        } else if (Verb == u"receipt") {
+            Receipt(Rest, FormBuySell->Button1);
+        } else if (Verb == u"edit") {
+            Receipt(Rest, FormBuySell->Button2);
+        } else if (Verb == u"remove") {
+            InReceipt = [] { FormGetPay->BitBtn3->Click(); };
+            FormBuySell->Button2->Click();
+        } else {
+            FormBuySell->Button3->Click();
+        }
+    };
     const QString Messages = Run(
         FormBuySell,
         [&] {
             if (Cancels == 0) {
                 FillSale();
-                FormBuySell->Button1->Click();
+                Receipt(QStringLiteral("4"), FormBuySell->Button1);
                 Stored = RowsText(QStringLiteral("Select * From Bill Where BillIndex > 3")) + u'/'
                     + RowsText(QStringLiteral("Select * From MoneyTable Where MoneyIndex > 2"));
                 TModalSeam::ClearMessages();
             }
-            if (const char* Command = Cancels++ == 0 ? R.Command : R.Then; *Command)
-                Other.Do(QString::fromUtf8(Command));
+            for (const QString& S : Rounds.value(Cancels++).split(u';', Qt::SkipEmptyParts))
+                Step(S);
             FormBuySell->BitBtn2->Click();
         },
-        [] {
-            FormGetPay->Edit2->SetText(QStringLiteral("4"));
-            FormGetPay->BitBtn1->Click();
-        });
+        [&] { InReceipt(); });
     EXPECT_EQ(Stored, QStringLiteral("4|销售开单|today|2024-03-10|XS1001|甲|10|商品销售|洽谈中||张三/"
                                      "3|2|4|today|2024-03-10|甲|商品销售|4|0|4|货款|现金|销售开单：XS1001|SK1001|张三"));
     EXPECT_EQ(Messages, QString::fromUtf8(R.Messages));
     EXPECT_EQ(Cancels, R.Cancels);
-    EXPECT_EQ(FirstValue(QStringLiteral("Select (Select Count(*) From Bill Where BillIndex > 3) || '|' || "
-                                        "(Select Count(*) From MoneyTable Where MoneyIndex > 2)")),
+    EXPECT_EQ(FirstValue(QStringLiteral("Select (Select Count(*) From Bill Where BillIndex > 3) || '|' || IfNull((Select "
+                                        "Group_Concat(MoneySum) From (Select MoneySum From MoneyTable Where "
+                                        "MoneyIndex > 2 Order By MoneyIndex)), '')")),
               QString::fromUtf8(R.Left));
 }
 
