@@ -68,7 +68,8 @@ protected:
     }
 
     // Shows the document window; Script acts as the user. A stand-in receipt
-    // window stores one money row of MoneyAmount for the document it was given.
+    // window stores one money row of MoneyAmount for the document it was
+    // given and hands the row back as the window does.
     TModalResult Run(const std::function<void()>& Script)
     {
         TModalHandlers Handlers(
@@ -95,6 +96,12 @@ protected:
                              .arg(std::max(MoneyAmount, 0.0))
                              .arg(std::max(-MoneyAmount, 0.0))
                              .arg(MoneyAmount));
+                    TADOQuery Q;
+                    Q.SetConnection(ShareDataModule->ADOConnection1);
+                    Q.SQL()->Add(QStringLiteral("Select * From MoneyTable Where MoneyIndex = (Select Max(MoneyIndex) From MoneyTable)"));
+                    Q.Open();
+                    FormGetPay->WrittenIndex = Q.FieldByName(QStringLiteral("MoneyIndex"))->AsInteger();
+                    FormGetPay->WrittenRow = TStoredRow::Of(&Q, QStringLiteral("Money"));
                     return mrOk;
                 }
                 return mrCancel;
