@@ -590,15 +590,17 @@ void TFormBuySell::FormClose(QObject*, TCloseAction& Action)
 // copy's customer rename or salesman hand-over carried into them: under its
 // index another copy may keep a document of its own, or have changed this one
 // or added a receipt. Removing its own rows is no save of the session's, so
-// no login check refuses it. False, having said what stays, when the document
-// is still stored.
+// no login check refuses it. False when the document is still stored, having
+// said so in one message, and why when the file is busy: the user only
+// cancelled, so no change of his was undone.
 bool TFormBuySell::RemoveAbandoned()
 {
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     TADOQuery* Q2 = ShareDataModule->ADOQueryTemp2;
     QString Stored = Edit1->text(); // the number it is stored under, as last known
     bool Gone = false;
-    const bool Removed = RunInTransaction(
+    QString Refusal;
+    const TSaveOutcome Outcome = TryInTransaction(
         [&] {
             OpenOrRaise(Q, BillSQL(BillIndex));
             Gone = Q->IsEmpty();
@@ -622,14 +624,19 @@ bool TFormBuySell::RemoveAbandoned()
             }
             Q->Delete();
         },
-        TWriter::OwnRows);
-    if (Removed || Gone) {
+        TWriter::OwnRows, Refusal);
+    if (Outcome == TSaveOutcome::Refused)
+        ShowMessage(Refusal);
+    if (Outcome == TSaveOutcome::Saved || Gone) {
         BillIndex = 1;
         FMoneyRows.clear();
         return true;
     }
-    ShowMessage(Stored.isEmpty() ? QStringLiteral("单据仍然保存着，没有取消")
-                                 : QStringLiteral("单据　%1　仍然保存着，没有取消").arg(Stored));
+    QString Stays = Stored.isEmpty() ? QStringLiteral("单据仍然保存着，没有取消")
+                                     : QStringLiteral("单据　%1　仍然保存着，没有取消").arg(Stored);
+    if (Outcome == TSaveOutcome::Busy)
+        Stays.prepend(QStringLiteral("数据库文件正被另一个程序占用，"));
+    ShowMessage(Stays);
     return false;
 }
 

@@ -530,7 +530,8 @@ TEST_F(BuySell, AFailedWriteRollsBackEveryStepAndSaysSo)
         });
         EXPECT_EQ(Result, mrCancel);
         const QString Kept = QStringLiteral("单据　XS1001　仍然保存着，没有取消");
-        EXPECT_EQ(Messages, (C.LinkFirst ? QStringList{Failed, Kept, Failed, Kept} : QStringList{Failed}));
+        // A Cancel undid nothing of the user's: it only says what stays.
+        EXPECT_EQ(Messages, (C.LinkFirst ? QStringList{Kept, Kept} : QStringList{Failed}));
         Exec(QStringLiteral("Drop Trigger Refuse"));
         if (C.LinkFirst) {
             // The abandoned document and its receipt are both still there.

@@ -1003,7 +1003,7 @@ class CancelledMeanwhile : public SecondCopy, public ::testing::WithParamInterfa
 const TCancelRow CancelRows[] = {
     {"CustomerRenamed", "other customer 甲 丁", "", 1, "0|"},
     {"SalesmanHandedOver", "other salesman 1 张三丰", "", 1, "0|"},
-    {"FileHeld", "other hold/other release", "数据保存失败，本次修改已全部撤销/单据　XS1001　仍然保存着，没有取消", 2, "0|"},
+    {"FileHeld", "other hold/other release", "数据库文件正被另一个程序占用，单据　XS1001　仍然保存着，没有取消", 2, "0|"},
     {"ReceiptChanged", "other exec Update MoneyTable Set MoneySum = 5 Where MoneyIndex > 2/", REFUSED "/" REFUSED, 2,
      "1|5.0"},
     // This copy's next receipt reloads the list, which holds the other's rows.
