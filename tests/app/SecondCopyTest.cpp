@@ -889,7 +889,8 @@ struct TCancelRow
     // between Cancels, ";" between steps. "receipt N" books this copy's next
     // receipt of N, "edit N" makes the first receipt of its list one of N,
     // "remove" deletes that receipt in the receipt window and "delete" from
-    // the list; "other ..." is the other copy's command.
+    // the list, "customer X" types the customer its next receipt gets;
+    // "other ..." is the other copy's command.
     const char* Rounds;
     const char* Messages;
     int Cancels; // 2: the window stayed open after the first
@@ -1017,6 +1018,7 @@ const TCancelRow CancelRows[] = {
      "1|40.0,3.0"},
     // One copy alone: whatever this window stored, edited and deleted, one Cancel removes.
     {"AloneWithTwoReceipts", "receipt 3", "记录新增成功", 1, "0|"},
+    {"AloneWithAQuoteSpacesAndFullWidthLetters", "customer O'Neil Ａ 乙;receipt 3", "记录新增成功", 1, "0|"},
     {"AloneAfterItsDeletesAndEdits", "receipt 3;receipt 2;remove;delete;edit 5",
      "记录新增成功/记录新增成功/确实要删除该记录吗？/确实要删除该记录吗？/记录修改成功", 1, "0|"},
 };
@@ -1055,6 +1057,8 @@ TEST_P(CancelledMeanwhile, RemovesWhatItStored)
             Receipt(Rest, FormBuySell->Button1);
         } else if (Verb == u"edit") {
             Receipt(Rest, FormBuySell->Button2);
+        } else if (Verb == u"customer") {
+            FormBuySell->ComboBox5->setEditText(Rest);
         } else if (Verb == u"remove") {
             InReceipt = [] { FormGetPay->BitBtn3->Click(); };
             FormBuySell->Button2->Click();
