@@ -117,10 +117,11 @@ void TFormAccount::FormShow(QObject*)
 {
     Label2->setText(AccountText);
     Label4->setText(BalanceText);
+    FIndex = AccountIndex;
     FRow = {};
-    FIndex = FindAccount(QStringLiteral("数据库打开失败"));
-    if (FIndex != 0)
-        FRow = TRowImage::Of(ShareDataModule->ADOQueryTemp, QStringLiteral("Account"));
+    TADOQuery* Q = ShareDataModule->ADOQueryTemp;
+    if (OpenSQL(Q, RowSQL(), QStringLiteral("数据库打开失败")) && !Q->IsEmpty())
+        FRow = TRowImage::Of(Q, QStringLiteral("Account"));
 }
 
 QString TFormAccount::RowSQL() const
@@ -129,27 +130,21 @@ QString TFormAccount::RowSQL() const
         .arg(QString::number(FIndex), SqlQuoted(AccountText));
 }
 
-int TFormAccount::FindAccount(const QString& ErrorText)
-{
-    TADOQuery* Q = ShareDataModule->ADOQueryTemp;
-    if (!OpenSQL(Q, QStringLiteral("Select * From Account Where AccountName = ") + SqlQuoted(AccountText), ErrorText)
-        || Q->IsEmpty())
-        return 0;
-    return Q->FieldByName(QStringLiteral("AccountIndex"))->AsInteger();
-}
-
 // ---------------------------------------------------------------- movements
 
+// The movements of the account the card showed, renamed since or not.
 void TFormAccount::ShowMovements(const QString& Range)
 {
-    const int Index = FindAccount(QStringLiteral("数据库打开失败"));
-    if (Index == 0)
+    TADOQuery* Q = ShareDataModule->ADOQueryTemp;
+    if (!OpenSQL(Q, QStringLiteral("Select * From Account Where AccountIndex = %1").arg(FIndex),
+                 QStringLiteral("数据库打开失败"))
+        || Q->IsEmpty())
         return;
     const QString SQL =
         QStringLiteral("Select MoneyIndex,MoneySerial,MoneyCreateTime,AccountName,MoneyUser,MoneyIn,MoneyOut,MoneySum,"
                        "MoneyMan,MoneyReason,MoneyType,MoneyToken,MoneyRemark From Account,MoneyTable "
                        "Where (AccountIndex = MoneyAccount) And (MoneyAccount = %1)")
-            .arg(Index)
+            .arg(FIndex)
         + Range;
     FormMain->RunMoneyReport(SQL);
     FormMain->PageControl1->setCurrentIndex(MoneyListPage);
@@ -183,7 +178,7 @@ void TFormAccount::ActionEditExecute(QObject*)
     if (!ShareDataModule->CheckEditPassword(EditCaption, EditPrompt, QString()))
         return;
     FormAccount2->AccountName = AccountText;
-    FormAccount2->AccountIndex = FIndex;
+    FormAccount2->AccountIndex = FRow.Read() ? FIndex : 0;
     if (FormAccount2->ShowModal() != mrOk)
         return;
     const QString Name = FormAccount2->AccountName;
@@ -192,7 +187,7 @@ void TFormAccount::ActionEditExecute(QObject*)
         ShowMessage(QStringLiteral("帐户名不得为空"));
         return;
     }
-    if (FIndex == 0) {
+    if (!FRow.Read()) {
         ShowMessage(QStringLiteral("找不到要修改的帐户"));
     } else {
         TADOQuery* Q = ShareDataModule->ADOQueryTemp;
@@ -235,7 +230,7 @@ void TFormAccount::ActionDeleteExecute(QObject*)
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     if (!OpenSQL(Q, RowSQL(), QStringLiteral("数据库打开失败")))
         return;
-    if (Q->IsEmpty()) {
+    if (!FRow.Read() || Q->IsEmpty()) {
         ShowMessage(Gone);
         return;
     }

@@ -17,10 +17,14 @@ class TFormAccount : public TForm
 public:
     explicit TFormAccount(QWidget* AOwner = nullptr);
 
-    // Set by the card click: the account's name (its key) and balance text.
-    // The window reads the account by the name when it shows, and from then
-    // on knows it by that row: an edit or a delete writes only while the row
-    // under its index still carries the name and holds what was read.
+    // Set by the card click: the account's index, name and balance text as
+    // the card shows them. The card may be older than the file: another copy
+    // of the program may have renamed the account and given its name to
+    // another. So the window reads the account by the index, while it still
+    // carries the name, and from then on knows it by that row: an edit or a
+    // delete writes only while the row still carries the name and holds what
+    // was read. Its lists show that account's movements, whatever its name.
+    int AccountIndex = 0;
     QString AccountText;
     QString BalanceText;
 
@@ -52,14 +56,11 @@ public:
 private:
     // Range: the date condition after the account's, empty for all time.
     void ShowMovements(const QString& Range);
-    // The stored account of AccountText; 0 when there is none (or the read failed).
-    int FindAccount(const QString& ErrorText);
-    // The account as shown: its index with the name on the card. Another
-    // copy of the program may have renamed it, and given the name to another.
+    // The account as shown: its index with the name on the card.
     QString RowSQL() const;
 
-    int FIndex = 0;  // the account read on showing; 0 = none
-    TRowImage FRow;  // its row as read
+    int FIndex = 0; // the card's account
+    TRowImage FRow; // its row as read on showing; none read when it no longer carries the card's name
 };
 
 extern TFormAccount* FormAccount;

@@ -176,6 +176,7 @@ void TFormBuySell::BindHandlers()
 void TFormBuySell::FormShow(QObject*)
 {
     FCancelRefused = false;
+    FMoneyRows.clear();
     ADOQuery1->SetConnection(ShareDataModule->ADOConnection1);
     ADOQuery2->SetConnection(ShareDataModule->ADOConnection1);
     LoadPicture();
@@ -296,9 +297,7 @@ void TFormBuySell::RefreshMoneyGrid()
     const QString SQL =
         QStringLiteral("Select * From Account,MoneyTable Where (AccountIndex = MoneyAccount) And (MoneyBill = %1)")
             .arg(BillIndex);
-    const bool Opened = OpenSQL(ADOQuery2, SQL, OpenError);
-    KeepMoneyRows();
-    if (!Opened)
+    if (!OpenSQL(ADOQuery2, SQL, OpenError))
         return;
     // The footers follow the list even when it becomes empty, so a deleted
     // last row does not leave its count and sums behind.
@@ -519,8 +518,10 @@ void TFormBuySell::Button1Click(QObject*)
     FormGetPay->Reason = ComboBox2->currentText();
     FormGetPay->AmountText = QString();
     FormGetPay->RemarkText = Kind + QStringLiteral("：") + Edit1->text();
-    if (FormGetPay->ShowModal() == mrOk)
-        RefreshMoneyGrid();
+    if (FormGetPay->ShowModal() != mrOk)
+        return;
+    KeepWritten(true);
+    RefreshMoneyGrid();
 }
 
 void TFormBuySell::Button2Click(QObject*)
@@ -537,8 +538,22 @@ void TFormBuySell::Button2Click(QObject*)
     FormGetPay->BillIndex = BillIndex;
     FormGetPay->CustomerIndex = CustomerIndex;
     FormGetPay->CustomerFixed = CustomerFixed;
-    if (FormGetPay->ShowModal() == mrOk)
-        RefreshMoneyGrid();
+    if (FormGetPay->ShowModal() != mrOk)
+        return;
+    KeepWritten(false);
+    RefreshMoneyGrid();
+}
+
+// A row this window stored is its own as its last save here wrote it, and
+// gone once deleted here. A row another user stored stays another's, edited
+// here or not, so that a Cancel leaves it.
+void TFormBuySell::KeepWritten(bool Stored)
+{
+    const int Index = FormGetPay->WrittenIndex;
+    if (!FormGetPay->WrittenRow.Read())
+        FMoneyRows.remove(Index);
+    else if (Stored || FMoneyRows.contains(Index))
+        FMoneyRows.insert(Index, FormGetPay->WrittenRow);
 }
 
 void TFormBuySell::Button3Click(QObject*)
@@ -548,9 +563,12 @@ void TFormBuySell::Button3Click(QObject*)
     TField* Index = ADOQuery2->FieldByName(QStringLiteral("MoneyIndex"));
     if (Index->IsNull())
         return;
-    const QString SQL = QStringLiteral("Select * From MoneyTable Where MoneyIndex = %1").arg(Index->AsInteger());
-    if (DeleteRecord(SQL, OpenError, TRowImage::Of(ADOQuery2, QStringLiteral("Money"))))
-        RefreshMoneyGrid();
+    const int MoneyIndex = Index->AsInteger();
+    const QString SQL = QStringLiteral("Select * From MoneyTable Where MoneyIndex = %1").arg(MoneyIndex);
+    if (!DeleteRecord(SQL, OpenError, TRowImage::Of(ADOQuery2, QStringLiteral("Money"))))
+        return;
+    FMoneyRows.remove(MoneyIndex);
+    RefreshMoneyGrid();
 }
 
 // ---------------------------------------------------------------- closing and printing
@@ -566,41 +584,23 @@ void TFormBuySell::FormClose(QObject*, TCloseAction& Action)
     FCancelRefused = true;
 }
 
-// The money rows of a document this window stored, as it stored them or read
-// them back after its receipts.
-void TFormBuySell::KeepMoneyRows()
-{
-    FMoneyRows.clear();
-    if (!IsNew() || BillIndex == 1 || !ADOQuery2->Active())
-        return;
-    ADOQuery2->DisableControls();
-    try {
-        for (ADOQuery2->First(); !ADOQuery2->Eof(); ADOQuery2->Next())
-            FMoneyRows.insert(ADOQuery2->FieldByName(QStringLiteral("MoneyIndex"))->AsInteger(),
-                              TStoredRow::Of(ADOQuery2, QStringLiteral("Money")));
-    } catch (const std::exception&) {
-        // Rows it does not know are rows its Cancel leaves.
-        FMoneyRows.clear();
-    }
-    ADOQuery2->First();
-    ADOQuery2->EnableControls();
-}
-
 // A new document stored for its first receipt and then cancelled goes with
 // the money rows that settle it; the serial it used stays used. Only while
 // they are still the rows this window stored, but for the names another
 // copy's customer rename or salesman hand-over carried into them: under its
 // index another copy may keep a document of its own, or have changed this one
 // or added a receipt. Removing its own rows is no save of the session's, so
-// no login check refuses it. False, having said what stays, when the document
-// is still stored.
+// no login check refuses it. False when the document is still stored, having
+// said so in one message, and why when the file is busy: the user only
+// cancelled, so no change of his was undone.
 bool TFormBuySell::RemoveAbandoned()
 {
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     TADOQuery* Q2 = ShareDataModule->ADOQueryTemp2;
     QString Stored = Edit1->text(); // the number it is stored under, as last known
     bool Gone = false;
-    const bool Removed = RunInTransaction(
+    QString Refusal;
+    const TSaveOutcome Outcome = TryInTransaction(
         [&] {
             OpenOrRaise(Q, BillSQL(BillIndex));
             Gone = Q->IsEmpty();
@@ -624,13 +624,19 @@ bool TFormBuySell::RemoveAbandoned()
             }
             Q->Delete();
         },
-        TWriter::OwnRows);
-    if (Removed || Gone) {
+        TWriter::OwnRows, Refusal);
+    if (Outcome == TSaveOutcome::Refused)
+        ShowMessage(Refusal);
+    if (Outcome == TSaveOutcome::Saved || Gone) {
         BillIndex = 1;
+        FMoneyRows.clear();
         return true;
     }
-    ShowMessage(Stored.isEmpty() ? QStringLiteral("单据仍然保存着，没有取消")
-                                 : QStringLiteral("单据　%1　仍然保存着，没有取消").arg(Stored));
+    QString Stays = Stored.isEmpty() ? QStringLiteral("单据仍然保存着，没有取消")
+                                     : QStringLiteral("单据　%1　仍然保存着，没有取消").arg(Stored);
+    if (Outcome == TSaveOutcome::Busy)
+        Stays.prepend(QStringLiteral("数据库文件正被另一个程序占用，"));
+    ShowMessage(Stays);
     return false;
 }
 

@@ -100,7 +100,8 @@ private:
     bool DocumentUnchanged();
     void SaveNew();
     void SaveEdit();
-    void KeepMoneyRows();
+    // Takes what the receipt window's save wrote or deleted into the rows this window stored.
+    void KeepWritten(bool Stored);
     bool RemoveAbandoned();
     // Hands one money row to the receipt window; true on mrOk.
     bool RunGetPay(const QString& GetPayMode, const QString& GetPayKind, int MoneyIndex);
@@ -110,7 +111,8 @@ private:
     TSerialProposal FProposal; // the number this showing proposed
     TRowImage FBill;           // the stored document as read or stored
     // A new document stored for its first receipt and its money rows by
-    // MoneyIndex, as this window stored them: what its Cancel removes.
+    // MoneyIndex, as this window's own saves last wrote them: what its Cancel
+    // removes. Never taken from the list, which shows other users' rows too.
     TStoredRow FStoredBill;
     QMap<int, TStoredRow> FMoneyRows;
     bool FCancelRefused = false; // the last Cancel could not remove them

@@ -168,6 +168,8 @@ void TFormGetPay::FormShow(QObject*)
     LoadLists();
     ComboBox5->setEnabled(!CustomerFixed);
     CapitalAmount.clear();
+    WrittenIndex = 0;
+    WrittenRow = {};
     FShown.Clear();
     if (New)
         ShowNew();
@@ -343,12 +345,21 @@ void TFormGetPay::CheckNames(TADOQuery* Q, int AccountIndex)
     CheckCustomerName(ComboBox5->currentText(), FCustomer);
 }
 
+// Inside the save's transaction: the row just written, as the file holds it.
+TStoredRow TFormGetPay::ReadWritten(TADOQuery* Q, int Index)
+{
+    OpenOrRaise(Q, QStringLiteral("Select * From MoneyTable Where MoneyIndex = %1").arg(Index));
+    return TStoredRow::Of(Q, QStringLiteral("Money"));
+}
+
 void TFormGetPay::SaveNew(int AccountIndex)
 {
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     TSerialProposal Proposal = FProposal;
     const QString Shown = Edit4->text();
     QString Serial;
+    int Index = 0;
+    TStoredRow Written;
     const bool Saved = RunInTransaction([&] {
         CheckNames(Q, AccountIndex);
         // The document it settles must still be the one the caller named.
@@ -361,10 +372,14 @@ void TFormGetPay::SaveNew(int AccountIndex)
         Q->FieldByName(QStringLiteral("MoneyBill"))->SetAsInteger(BillIndex);
         Q->FieldByName(QStringLiteral("MoneyRecordTime"))->SetAsDateTime(Date());
         Q->Post();
+        Index = Q->FieldByName(QStringLiteral("MoneyIndex"))->AsInteger();
+        Written = ReadWritten(Q, Index);
     });
     if (!Saved)
         return;
     FProposal = Proposal;
+    WrittenIndex = Index;
+    WrittenRow = Written;
     Edit4->setText(Serial);
     ShowMessage(QStringLiteral("记录新增成功"));
     ShareDataModule->TellStoredSerial(Shown, Serial);
@@ -376,15 +391,19 @@ void TFormGetPay::SaveEdit(int AccountIndex)
     if (!ShareDataModule->CheckEditPassword(QStringLiteral("修改密码"), QStringLiteral("请输入资料修改密码"), QString()))
         return;
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
+    TStoredRow Written;
     const bool Saved = RunInTransaction([&] {
         CheckNames(Q, AccountIndex);
         OpenSameRow(Q, MoneySQL(), FMoney, QStringLiteral("找不到要修改的记录"));
         Q->Edit();
         WriteColumns(Q, AccountIndex, Edit4->text());
         Q->Post();
+        Written = ReadWritten(Q, MoneyIndex);
     });
     if (!Saved)
         return;
+    WrittenIndex = MoneyIndex;
+    WrittenRow = Written;
     ShowMessage(QStringLiteral("记录修改成功"));
     SetModalResult(mrOk);
 }
@@ -395,8 +414,10 @@ void TFormGetPay::BitBtn3Click(QObject*)
 {
     if (!ShareDataModule->CheckEditPassword(QStringLiteral("修改密码"), QStringLiteral("请输入资料修改密码"), QString()))
         return;
-    if (DeleteRecord(MoneySQL(), OpenError, FMoney))
-        SetModalResult(mrOk);
+    if (!DeleteRecord(MoneySQL(), OpenError, FMoney))
+        return;
+    WrittenIndex = MoneyIndex;
+    SetModalResult(mrOk);
 }
 
 QString TFormGetPay::AmountInCapitals(double Amount)

@@ -40,6 +40,12 @@ public:
     QString RemarkText;
     // The window's own: the printed amount in capital figures ("MoneyCN").
     QString CapitalAmount;
+    // Out after mrOk: the row this showing stored or edited, as its save
+    // wrote it (none read after a delete), by its MoneyIndex. A window that
+    // removes the rows it stored keeps them from here, not from a list read
+    // again, which may hold other users' rows and changes.
+    int WrittenIndex = 0;
+    TStoredRow WrittenRow;
 
     QLabel* Image1;
     QLineEdit* Edit4;
@@ -79,6 +85,7 @@ private:
     bool Refuse(const QString& Message, QWidget* Focus);
     void CheckNames(TADOQuery* Q, int AccountIndex);
     void WriteColumns(TADOQuery* Q, int AccountIndex, const QString& Serial) const;
+    static TStoredRow ReadWritten(TADOQuery* Q, int Index);
     void SaveNew(int AccountIndex);
     void SaveEdit(int AccountIndex);
     QString MoneySQL() const

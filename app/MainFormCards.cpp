@@ -131,6 +131,7 @@ void TFormMain::CardClick(TCardPage* Sender, int Number)
         // The account window refreshes everything itself after a change.
         if (!FormAccount)
             return;
+        FormAccount->AccountIndex = Tag;
         FormAccount->AccountText = Sender->Names[Number - 1]->text();
         FormAccount->BalanceText = Sender->Moneys[Number - 1]->text();
         FormAccount->ShowModal();

@@ -278,19 +278,38 @@ void OpenOrRaise(TADOQuery* Query, const QString& SQL)
 
 bool RunInTransaction(const std::function<void()>& Work, TWriter Writer)
 {
+    QString Refusal;
+    switch (TryInTransaction(Work, Writer, Refusal)) {
+    case TSaveOutcome::Saved:
+        return true;
+    case TSaveOutcome::Refused:
+        ShowMessage(Refusal);
+        return false;
+    case TSaveOutcome::Busy:
+    case TSaveOutcome::Failed:
+        break;
+    }
+    ShowMessage(QStringLiteral("数据保存失败，本次修改已全部撤销"));
+    return false;
+}
+
+TSaveOutcome TryInTransaction(const std::function<void()>& Work, TWriter Writer, QString& Refusal)
+{
     TADOConnection* Connection = ShareDataModule->ADOConnection1;
-    QString Message;
+    TSaveOutcome Outcome = TSaveOutcome::Failed;
     try {
         Connection->BeginTrans();
         if (Writer == TWriter::Session)
             CheckLogin();
         Work();
         Connection->CommitTrans();
-        return true;
+        return TSaveOutcome::Saved;
     } catch (const ESaveRefused& E) {
-        Message = E.Message();
+        Refusal = E.Message();
+        Outcome = TSaveOutcome::Refused;
+    } catch (const EDatabaseBusy&) {
+        Outcome = TSaveOutcome::Busy;
     } catch (const std::exception&) {
-        Message = QStringLiteral("数据保存失败，本次修改已全部撤销");
     }
     try {
         if (Connection->InTransaction())
@@ -298,8 +317,7 @@ bool RunInTransaction(const std::function<void()>& Work, TWriter Writer)
         ShareDataModule->ADOQueryTemp->Close();
     } catch (const std::exception&) {
     }
-    ShowMessage(Message);
-    return false;
+    return Outcome;
 }
 
 bool LoadReportTemplate(TfrReport* Report, const QString& FileName)

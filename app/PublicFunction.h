@@ -92,3 +92,10 @@ enum class TWriter { Session, Administrator, OwnRows };
 // check that refuses the save (ESaveRefused, also a salesman whose login name
 // is gone) says its own text instead.
 bool RunInTransaction(const std::function<void()>& Work, TWriter Writer = TWriter::Session);
+// How a transaction ended: committed, refused by a check, given up on a file
+// another program kept busy past the wait, or failed otherwise.
+enum class TSaveOutcome { Saved, Refused, Busy, Failed };
+// RunInTransaction without its message, for a caller that says what became
+// of its work in words of its own: gives how Work ended, and a refusing
+// check's text in Refusal.
+TSaveOutcome TryInTransaction(const std::function<void()>& Work, TWriter Writer, QString& Refusal);

@@ -60,6 +60,8 @@ public:
     // Finds the owners of Row's names: run where Row is read.
     static TStoredRow Of(const TDataSet* Row, const QString& Prefix);
 
+    bool Read() const { return FOther.Read(); }
+
     // Looks the owners' names up again; a name another user typed differs.
     bool Matches(const TDataSet* Row) const;
 

@@ -16,6 +16,13 @@
 class TDbEngine;
 class TDataSet;
 
+// A statement that waited for another connection's lock past the busy
+// timeout (3 s) and gave up: the database was left as it was.
+class EDatabaseBusy : public EDatabaseError
+{
+    using EDatabaseError::EDatabaseError;
+};
+
 // A backup or restore that could not be written. ErrorCode is the system's
 // error number (errno) where the system refused a step, else 0; Busy tells
 // that another connection kept the database past the wait.

@@ -332,17 +332,27 @@ int PinyinCollate(void*, int LenA, const void* A, int LenB, const void* B)
 
 // ---------------------------------------------------------------- statements
 
+// Raises the engine's error Rc with Text; busy when another connection kept
+// its lock past the busy timeout.
+[[noreturn]] void RaiseSqliteError(int Rc, const QString& Text)
+{
+    const int Primary = Rc & 0xFF;
+    if (Primary == SQLITE_BUSY || Primary == SQLITE_LOCKED)
+        throw EDatabaseBusy(Text);
+    throw EDatabaseError(Text);
+}
+
 class TStatement
 {
 public:
     TStatement(sqlite3* Db, const QString& Sql, const QString& Context) : FContext(Context)
     {
         const QByteArray U = Sql.toUtf8();
-        if (sqlite3_prepare_v2(Db, U.constData(), int(U.size()), &FStmt, nullptr) != SQLITE_OK) {
+        if (const int Rc = sqlite3_prepare_v2(Db, U.constData(), int(U.size()), &FStmt, nullptr); Rc != SQLITE_OK) {
             const QString Msg = QString::fromUtf8(sqlite3_errmsg(Db));
             sqlite3_finalize(FStmt);
             FStmt = nullptr;
-            throw EDatabaseError(Msg + QStringLiteral(" [") + Context + u']');
+            RaiseSqliteError(Rc, Msg + QStringLiteral(" [") + Context + u']');
         }
     }
     ~TStatement() { sqlite3_finalize(FStmt); }
@@ -357,8 +367,8 @@ public:
             return true;
         if (Rc == SQLITE_DONE)
             return false;
-        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FStmt))) + QStringLiteral(" [")
-                             + FContext + u']');
+        RaiseSqliteError(Rc, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FStmt))) + QStringLiteral(" [")
+                                 + FContext + u']');
     }
 
 private:
@@ -528,10 +538,10 @@ void TSqliteEngine::Exec(const QString& Sql)
 {
     CheckOpen();
     char* Err = nullptr;
-    if (sqlite3_exec(FDb, Sql.toUtf8().constData(), nullptr, nullptr, &Err) != SQLITE_OK) {
+    if (const int Rc = sqlite3_exec(FDb, Sql.toUtf8().constData(), nullptr, nullptr, &Err); Rc != SQLITE_OK) {
         const QString Msg = QString::fromUtf8(Err ? Err : "error");
         sqlite3_free(Err);
-        throw EDatabaseError(Msg + QStringLiteral(" [") + Sql + u']');
+        RaiseSqliteError(Rc, Msg + QStringLiteral(" [") + Sql + u']');
     }
 }
 

@@ -37,6 +37,9 @@ protected:
     TModalResult Run(const QString& Account, QAction* Action, const QString& Name = QString(),
                      const QString& Base = QString(), const QString& Password = QString(), TModalResult Answer = mrYes)
     {
+        // As its card would: the index of the account of that name, if any.
+        FormAccount->AccountIndex = Scalar(QStringLiteral("Select IfNull(Max(AccountIndex), 0) From Account "
+                                                          "Where AccountName = ") + SqlQuoted(Account)).toInt();
         FormAccount->AccountText = Account;
         TModalHandlers Handlers(
             [&](TForm* Form) -> TModalResult {

@@ -68,7 +68,8 @@ protected:
     }
 
     // Shows the document window; Script acts as the user. A stand-in receipt
-    // window stores one money row of MoneyAmount for the document it was given.
+    // window stores one money row of MoneyAmount for the document it was
+    // given and hands the row back as the window does.
     TModalResult Run(const std::function<void()>& Script)
     {
         TModalHandlers Handlers(
@@ -95,6 +96,12 @@ protected:
                              .arg(std::max(MoneyAmount, 0.0))
                              .arg(std::max(-MoneyAmount, 0.0))
                              .arg(MoneyAmount));
+                    TADOQuery Q;
+                    Q.SetConnection(ShareDataModule->ADOConnection1);
+                    Q.SQL()->Add(QStringLiteral("Select * From MoneyTable Where MoneyIndex = (Select Max(MoneyIndex) From MoneyTable)"));
+                    Q.Open();
+                    FormGetPay->WrittenIndex = Q.FieldByName(QStringLiteral("MoneyIndex"))->AsInteger();
+                    FormGetPay->WrittenRow = TStoredRow::Of(&Q, QStringLiteral("Money"));
                     return mrOk;
                 }
                 return mrCancel;
@@ -523,7 +530,8 @@ TEST_F(BuySell, AFailedWriteRollsBackEveryStepAndSaysSo)
         });
         EXPECT_EQ(Result, mrCancel);
         const QString Kept = QStringLiteral("单据　XS1001　仍然保存着，没有取消");
-        EXPECT_EQ(Messages, (C.LinkFirst ? QStringList{Failed, Kept, Failed, Kept} : QStringList{Failed}));
+        // A Cancel undid nothing of the user's: it only says what stays.
+        EXPECT_EQ(Messages, (C.LinkFirst ? QStringList{Kept, Kept} : QStringList{Failed}));
         Exec(QStringLiteral("Drop Trigger Refuse"));
         if (C.LinkFirst) {
             // The abandoned document and its receipt are both still there.

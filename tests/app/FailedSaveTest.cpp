@@ -188,7 +188,7 @@ private:
     std::thread FWriter;
 };
 
-class FailedSave : public TProgramFixture, public ::testing::WithParamInterface<std::tuple<TSaveRow, TFailure>>
+class FailedWrites : public TProgramFixture
 {
 protected:
     void SetUp() override
@@ -242,6 +242,10 @@ protected:
         }
         return [] {};
     }
+};
+
+class FailedSave : public FailedWrites, public ::testing::WithParamInterface<std::tuple<TSaveRow, TFailure>>
+{
 };
 
 TEST_P(FailedSave, LeavesTheWindowAndTheRowsAsTheyWere)
@@ -330,5 +334,72 @@ INSTANTIATE_TEST_SUITE_P(Saves, FailedSave,
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param).Name) + FailureName(std::get<1>(Info.param));
                          });
+
+class FailedCancel : public FailedWrites, public ::testing::WithParamInterface<TFailure>
+{
+};
+
+// The Cancel of a new sale stored for its first receipt, on a file that is
+// busy, refuses the delete or takes nothing more: one message says that the
+// sale is still stored (and that the file is busy), the window stays open
+// with both rows as stored, and a second Cancel once the cause is gone
+// removes them. Beside another writer for a moment, one Cancel removes them.
+TEST_P(FailedCancel, SaysOnceThatTheSaleStaysStored)
+{
+    const TFailure Failure = GetParam();
+    const QString Rows = QStringLiteral("Select IfNull((Select Group_Concat(BillIndex || '|' || BillSerial || '|' || "
+                                        "BillUser || '|' || BillSum) From Bill Where BillIndex > 2), '') || '/' || "
+                                        "IfNull((Select Group_Concat(MoneyIndex || '|' || MoneyBill || '|' || "
+                                        "MoneySerial || '|' || MoneySum) From MoneyTable Where MoneyIndex > 2), '')");
+    TOtherProgram Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    std::function<void()> Remove;
+    QString Stored, Left;
+    QStringList First;
+    int Cancels = 0;
+    PrepareNewSale();
+    TModalHandlers Handlers(
+        [&](TForm* Form) -> TModalResult {
+            if (Form == FormGetPay) {
+                FormGetPay->Edit2->SetText(QStringLiteral("4"));
+                FormGetPay->BitBtn1->Click();
+                return mrNone;
+            }
+            if (Cancels++ == 0) {
+                FillSale();
+                FormBuySell->Button1->Click();
+                Stored = Scalar(Rows);
+                TModalSeam::ClearMessages();
+                Remove = Cause(Failure, "Delete On Bill", Other);
+            } else {
+                Remove();
+                First = TModalSeam::MessageTexts();
+                Left = Scalar(Rows);
+                TModalSeam::ClearMessages();
+            }
+            FormBuySell->BitBtn2->Click();
+            return mrNone;
+        },
+        [](const TMessageRequest&) { return mrOk; });
+    FormBuySell->ShowModal();
+    if (Cancels == 1)
+        Remove();
+    EXPECT_EQ(Stored, QStringLiteral("3|XS1001|甲|10.0/3|3|SK1001|4.0"));
+    const QString Stays = QStringLiteral("单据　XS1001　仍然保存着，没有取消");
+    if (Failure == TFailure::Writer) {
+        EXPECT_EQ(Cancels, 1);
+        EXPECT_EQ(TModalSeam::MessageTexts(), QStringList());
+    } else {
+        EXPECT_EQ(Cancels, 2);
+        EXPECT_EQ(First, QStringList{Failure == TFailure::Busy ? QStringLiteral("数据库文件正被另一个程序占用，") + Stays
+                                                               : Stays});
+        EXPECT_EQ(Left, Stored);
+        EXPECT_EQ(TModalSeam::MessageTexts(), QStringList());
+    }
+    EXPECT_EQ(Scalar(Rows), QStringLiteral("/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sale, FailedCancel,
+                         ::testing::Values(TFailure::Busy, TFailure::Refused, TFailure::Full, TFailure::Writer),
+                         [](const auto& Info) { return std::string(FailureName(Info.param)); });
 
 } // namespace

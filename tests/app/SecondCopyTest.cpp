@@ -12,6 +12,7 @@
 #include "app/Account2Form.h"
 #include "app/AccountForm.h"
 #include "app/BuySellForm.h"
+#include "app/CardPage.h"
 #include "app/Customer2Form.h"
 #include "app/GetPayForm.h"
 #include "app/ProgressForm.h"
@@ -20,6 +21,7 @@
 #include "grid/DBCtrlsEh.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/TestRender.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -113,6 +115,7 @@ public:
         Application()->CreateForm(FormAccount);
         Application()->CreateForm(FormAccount2);
         FormMain->ADOQueryBig->SetConnection(ShareDataModule->ADOConnection1);
+        FormMain->MReportADOQuery->SetConnection(ShareDataModule->ADOConnection1);
         FormMain->SetWorkingDay(EncodeDate(2024, 3, 10));
         InstallTemplates(AppPath);
         NameSalesman(1, QStringLiteral("张三"), QString(), QStringLiteral("业务管理；财务管理；"));
@@ -249,6 +252,20 @@ public:
                 FormBuySell->ComboBox5->setEditText(A);
                 FormBuySell->Edit2->setText(B);
                 FormBuySell->BitBtn1->Click();
+            });
+        }
+        // "receipt 4 6" books a receipt of 6 against document 4; "edit-receipt 3 40" makes receipt 3 one of 40.
+        if (Verb == u"receipt" || Verb == u"edit-receipt") {
+            if (Verb == u"receipt") {
+                NewReceipt(0, false, A.toInt());
+            } else {
+                FormGetPay->Mode = QStringLiteral("修改");
+                FormGetPay->Kind = QStringLiteral("财务收入单");
+                FormGetPay->MoneyIndex = A.toInt();
+            }
+            return Run(FormGetPay, [&] {
+                FormGetPay->Edit2->SetText(B);
+                FormGetPay->BitBtn1->Click();
             });
         }
         if (Verb == u"salesman") {
@@ -590,8 +607,9 @@ const char* const ReceiptAsStored = "2|2|2|2024-03-07 00:00:00|甲|商品销售|
 // The window of the account last stored, as its card opens it.
 void OpenLastAccount()
 {
-    FormAccount->AccountText = SecondCopy::FirstValue(
-        QStringLiteral("Select AccountName From Account Where AccountIndex = (Select Max(AccountIndex) From Account)"));
+    const QString Last = QStringLiteral(" From Account Where AccountIndex = (Select Max(AccountIndex) From Account)");
+    FormAccount->AccountIndex = SecondCopy::FirstValue(QStringLiteral("Select AccountIndex") + Last).toInt();
+    FormAccount->AccountText = SecondCopy::FirstValue(QStringLiteral("Select AccountName") + Last);
     FormAccount->BalanceText.clear();
 }
 
@@ -684,6 +702,89 @@ TEST_P(AccountChangedMeanwhile, WritesOnlyTheRowItRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AccountChangedMeanwhile, ::testing::ValuesIn(AccountRows),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TCardRow
+{
+    const char* Name;
+    QAction* TFormAccount::*Action;
+    const char* Rows; // what the file holds, as text
+    const char* Messages;
+    const char* Stored;
+    const char* AloneMessages; // the card refreshed, with no other copy at work
+    const char* AloneStored;
+};
+
+void PrintTo(const TCardRow& Row, std::ostream* Os)
+{
+    *Os << Row.Name;
+}
+
+class StaleAccountCard : public SecondCopy, public ::testing::WithParamInterface<TCardRow>
+{
+};
+
+// The money list's rows, as serial and amount.
+const char* const MoneyList = "Select IfNull(Group_Concat(MoneySerial || ':' || MoneySum), '') From (%1)";
+
+const TCardRow CardRows[] = {
+    {"Delete", &TFormAccount::ActionDelete, AccountsAndMoney, "找不到要删除的记录", "2:银行:40.0,3:现金:77.0/2:2,3:3",
+     AskDelete, "3:现金:77.0/3:3"},
+    {"Edit", &TFormAccount::ActionEdit, AccountsAndMoney, "找不到要修改的帐户", "2:银行:40.0,3:现金:77.0/2:2,3:3",
+     "帐户　现金2　修改成功", "2:现金2:40.0,3:现金:77.0/2:2,3:3"},
+    {"AllMovements", &TFormAccount::ActionAll, MoneyList, "", "SK0500:30.0", "", "SK0500:30.0"},
+};
+
+// The first account card was filled before the other copy renamed its
+// account to 银行 and gave the name 现金 to a new account with a receipt of 9:
+// the window the card opens acts on the account the card showed, by its
+// index, and writes nothing once that account no longer carries the card's name.
+TEST_P(StaleAccountCard, ActsOnTheAccountItShowed)
+{
+    const TCardRow& R = GetParam();
+    CurrentRole = CurrentUser = QStringLiteral("财务主管");
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    int Clicks = 0;
+    const auto Click = [&](QString& Shown) {
+        ++Clicks;
+        TModalSeam::ClearMessages();
+        TModalHandlers Handlers(
+            [&](TForm* Form) -> TModalResult {
+                if (Form == FormAccount) {
+                    Shown = FormAccount->Label2->text() + u'|' + FormAccount->Label4->text();
+                    if (const QString Dir = qEnvironmentVariable("TB_IMAGES_DIR"); !Dir.isEmpty())
+                        RenderToPng(FormAccount, Dir + QStringLiteral("/account-card-%1.png").arg(Clicks));
+                    (FormAccount->*R.Action)->trigger();
+                } else if (Form == FormAccount2) {
+                    FormAccount2->Edit1->setText(QStringLiteral("现金2"));
+                    FormAccount2->BitBtn1->Click();
+                } else if (Form == FormAsk) {
+                    FormAsk->BitBtn1->Click();
+                }
+                return mrNone;
+            },
+            [](const TMessageRequest& M) { return M.Buttons.size() > 1 ? mrYes : mrOk; });
+        FormMain->AccountCards->Panels[0]->Click();
+        return TModalSeam::MessageTexts().join(u'/');
+    };
+    const auto Rows = [&] {
+        const QString SQL = QString::fromUtf8(R.Rows);
+        return FirstValue(SQL.contains(u"%1") ? SQL.arg(FormMain->MoneyReportSQL()) : SQL);
+    };
+    FormMain->RefreshAccounts();
+    for (const QString& Command : QString::fromUtf8(RenamedAndNew).split(u'\n'))
+        Other.Do(Command);
+    QString Shown;
+    EXPECT_EQ(Click(Shown), QString::fromUtf8(R.Messages));
+    EXPECT_EQ(Shown, QStringLiteral("现金|70 元"));
+    EXPECT_EQ(Rows(), QString::fromUtf8(R.Stored));
+    FormMain->RefreshAccounts();
+    EXPECT_EQ(Click(Shown), QString::fromUtf8(R.AloneMessages));
+    EXPECT_EQ(Shown, QStringLiteral("银行|70 元"));
+    EXPECT_EQ(Rows(), QString::fromUtf8(R.AloneStored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, StaleAccountCard, ::testing::ValuesIn(CardRows),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The other copy restores a backup taken before this copy's new document
@@ -784,11 +885,16 @@ void PrintTo(const TAloneRow& Row, std::ostream* Os)
 struct TCancelRow
 {
     const char* Name;
-    const char* Command; // the other copy's, between the receipt and the Cancel
-    const char* Then;    // the other copy's, before a second Cancel
+    // What happens before each Cancel after the first receipt (of 4): "/"
+    // between Cancels, ";" between steps. "receipt N" books this copy's next
+    // receipt of N, "edit N" makes the first receipt of its list one of N,
+    // "remove" deletes that receipt in the receipt window and "delete" from
+    // the list, "customer X" types the customer its next receipt gets;
+    // "other ..." is the other copy's command.
+    const char* Rounds;
     const char* Messages;
     int Cancels; // 2: the window stayed open after the first
-    const char* Left; // the sale and its receipt afterwards
+    const char* Left; // the sales stored and the amounts of the receipts afterwards
 };
 
 void PrintTo(const TCancelRow& Row, std::ostream* Os)
@@ -893,21 +999,38 @@ class CancelledMeanwhile : public SecondCopy, public ::testing::WithParamInterfa
 {
 };
 
+#define REFUSED "该记录已被其他用户修改或删除，请重新启动软件/单据　XS1001　仍然保存着，没有取消"
+
 const TCancelRow CancelRows[] = {
-    {"CustomerRenamed", "customer 甲 丁", "", "", 1, "0|0"},
-    {"SalesmanHandedOver", "salesman 1 张三丰", "", "", 1, "0|0"},
-    {"FileHeld", "hold", "release", "数据保存失败，本次修改已全部撤销/单据　XS1001　仍然保存着，没有取消", 2, "0|0"},
-    {"ReceiptChanged", "exec Update MoneyTable Set MoneySum = 5 Where MoneyIndex > 2", "",
-     "该记录已被其他用户修改或删除，请重新启动软件/单据　XS1001　仍然保存着，没有取消/"
-     "该记录已被其他用户修改或删除，请重新启动软件/单据　XS1001　仍然保存着，没有取消",
-     2, "1|1"},
+    {"CustomerRenamed", "other customer 甲 丁", "", 1, "0|"},
+    {"SalesmanHandedOver", "other salesman 1 张三丰", "", 1, "0|"},
+    {"FileHeld", "other hold/other release", "数据库文件正被另一个程序占用，单据　XS1001　仍然保存着，没有取消", 2, "0|"},
+    {"ReceiptChanged", "other exec Update MoneyTable Set MoneySum = 5 Where MoneyIndex > 2/", REFUSED "/" REFUSED, 2,
+     "1|5.0"},
+    // This copy's next receipt reloads the list, which holds the other's rows.
+    {"OthersReceiptThenMine", "other receipt 4 6;receipt 3/", "记录新增成功/" REFUSED "/" REFUSED, 2,
+     "1|4.0,6.0,3.0"},
+    {"OthersChangeThenMine", "other edit-receipt 3 40;receipt 3/", "记录新增成功/" REFUSED "/" REFUSED, 2,
+     "1|40.0,3.0"},
+    {"MineAfterARefusedCancel", "other receipt 4 6/receipt 3", REFUSED "/记录新增成功/" REFUSED, 2,
+     "1|4.0,6.0,3.0"},
+    {"MineAfterARefusedCancelOfAChange", "other edit-receipt 3 40/receipt 3", REFUSED "/记录新增成功/" REFUSED, 2,
+     "1|40.0,3.0"},
+    // One copy alone: whatever this window stored, edited and deleted, one Cancel removes.
+    {"AloneWithTwoReceipts", "receipt 3", "记录新增成功", 1, "0|"},
+    {"AloneWithAQuoteSpacesAndFullWidthLetters", "customer O'Neil Ａ 乙;receipt 3", "记录新增成功", 1, "0|"},
+    {"AloneAfterItsDeletesAndEdits", "receipt 3;receipt 2;remove;delete;edit 5",
+     "记录新增成功/记录新增成功/确实要删除该记录吗？/确实要删除该记录吗？/记录修改成功", 1, "0|"},
 };
 
+#undef REFUSED
+
 // A salesman's new sale stored for its first receipt, then cancelled after
-// the other copy renamed its customer, handed him over, held the file or
-// changed the receipt: the sale and its receipt go while they are what this
-// copy stored, whatever names they carry now; else they stay, and the window,
-// open once more, names the sale.
+// the other copy renamed its customer, handed him over, held the file,
+// changed the receipt or booked one of its own, and after this copy's own
+// receipts, edits and deletes: the sale and its receipts go while they are
+// what this window stored, whatever names they carry now; else they stay,
+// and the window, open once more, names the sale.
 TEST_P(CancelledMeanwhile, RemovesWhatItStored)
 {
     const TCancelRow& R = GetParam();
@@ -916,30 +1039,55 @@ TEST_P(CancelledMeanwhile, RemovesWhatItStored)
     PrepareNewSale();
     QString Stored;
     int Cancels = 0;
+    const QStringList Rounds = QString::fromUtf8(R.Rounds).split(u'/');
+    // What the user does in the receipt window.
+    std::function<void()> InReceipt;
+    const auto Receipt = [&](const QString& Amount, TButton* Button) {
+        InReceipt = [Amount] {
+            FormGetPay->Edit2->SetText(Amount);
+            FormGetPay->BitBtn1->Click();
+        };
+        Button->Click();
+    };
+    const auto Step = [&](const QString& S) {
+        const QString Verb = S.section(u' ', 0, 0), Rest = S.section(u' ', 1);
+        if (Verb == u"other") {
+            Other.Do(Rest);
+        } else if (Verb == u"receipt") {
+            Receipt(Rest, FormBuySell->Button1);
+        } else if (Verb == u"edit") {
+            Receipt(Rest, FormBuySell->Button2);
+        } else if (Verb == u"customer") {
+            FormBuySell->ComboBox5->setEditText(Rest);
+        } else if (Verb == u"remove") {
+            InReceipt = [] { FormGetPay->BitBtn3->Click(); };
+            FormBuySell->Button2->Click();
+        } else {
+            FormBuySell->Button3->Click();
+        }
+    };
     const QString Messages = Run(
         FormBuySell,
         [&] {
             if (Cancels == 0) {
                 FillSale();
-                FormBuySell->Button1->Click();
+                Receipt(QStringLiteral("4"), FormBuySell->Button1);
                 Stored = RowsText(QStringLiteral("Select * From Bill Where BillIndex > 3")) + u'/'
                     + RowsText(QStringLiteral("Select * From MoneyTable Where MoneyIndex > 2"));
                 TModalSeam::ClearMessages();
             }
-            if (const char* Command = Cancels++ == 0 ? R.Command : R.Then; *Command)
-                Other.Do(QString::fromUtf8(Command));
+            for (const QString& S : Rounds.value(Cancels++).split(u';', Qt::SkipEmptyParts))
+                Step(S);
             FormBuySell->BitBtn2->Click();
         },
-        [] {
-            FormGetPay->Edit2->SetText(QStringLiteral("4"));
-            FormGetPay->BitBtn1->Click();
-        });
+        [&] { InReceipt(); });
     EXPECT_EQ(Stored, QStringLiteral("4|销售开单|today|2024-03-10|XS1001|甲|10|商品销售|洽谈中||张三/"
                                      "3|2|4|today|2024-03-10|甲|商品销售|4|0|4|货款|现金|销售开单：XS1001|SK1001|张三"));
     EXPECT_EQ(Messages, QString::fromUtf8(R.Messages));
     EXPECT_EQ(Cancels, R.Cancels);
-    EXPECT_EQ(FirstValue(QStringLiteral("Select (Select Count(*) From Bill Where BillIndex > 3) || '|' || "
-                                        "(Select Count(*) From MoneyTable Where MoneyIndex > 2)")),
+    EXPECT_EQ(FirstValue(QStringLiteral("Select (Select Count(*) From Bill Where BillIndex > 3) || '|' || IfNull((Select "
+                                        "Group_Concat(MoneySum) From (Select MoneySum From MoneyTable Where "
+                                        "MoneyIndex > 2 Order By MoneyIndex)), '')")),
               QString::fromUtf8(R.Left));
 }
 

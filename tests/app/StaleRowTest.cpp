@@ -179,7 +179,11 @@ const TStaleRow StaleRows[] = {
      TStrikeAt::InWindow, "该客户已被其他用户修改或删除，请重新启动软件", nullptr},
     // The account is known by its index with the name on its card.
     {"DeletedAccount", "Account", Two, [] { return static_cast<TForm*>(FormAccount); },
-     [] { FormAccount->AccountText = QStringLiteral("现金"); }, [] { FormAccount->ActionDelete->trigger(); },
+     [] {
+         FormAccount->AccountIndex = 2;
+         FormAccount->AccountText = QStringLiteral("现金");
+     },
+     [] { FormAccount->ActionDelete->trigger(); },
      TStrikeAt::AtQuestion, "找不到要删除的记录", "找不到要删除的记录"},
     {"SavedSalesman", "Power", [] { return 1; }, [] { return static_cast<TForm*>(FormUser); }, [] {},
      [] {
