@@ -103,8 +103,6 @@ private:
     // Takes what the receipt window's save wrote or deleted into the rows this window stored.
     void KeepWritten(bool Stored);
     bool RemoveAbandoned();
-    // Hands one money row to the receipt window; true on mrOk.
-    bool RunGetPay(const QString& GetPayMode, const QString& GetPayKind, int MoneyIndex);
     bool IsSale() const { return Kind == QStringLiteral("销售开单"); }
     bool IsNew() const { return Mode == QStringLiteral("新增"); }
 
