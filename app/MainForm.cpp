@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <array>
@@ -154,15 +155,42 @@ void TFormMain::FormShow(QObject*)
 
 void TFormMain::ShowTabs(bool Business, bool Money, bool Admin, int Active)
 {
-    const bool Visible[8] = {Business, Business, Business, Money, Money, Money, Admin, Admin};
+    const bool Allowed[8] = {Business, Business, Business, Money, Money, Money, Admin, Admin};
+    {
+        // Qt moves the current page off a tab disabled under it; those
+        // passing pages are not the user's.
+        const QScopedValueRollback Shaping(FShapingTabs, true);
+        // Hidden alone is not enough: the tab bar's wheel and arrow keys and
+        // the page control's Ctrl+Tab skip disabled tabs, not hidden ones.
+        for (int I = 0; I < 8; ++I) {
+            PageControl1->setTabVisible(I, Allowed[I]);
+            PageControl1->setTabEnabled(I, Allowed[I]);
+        }
+        if (Allowed[Active])
+            PageControl1->setCurrentIndex(Active);
+    }
+    FShownPage = Allowed[Active] ? Active : -1;
+    // With no page to show the page control shows no sheet at all; a sheet
+    // hidden so in an earlier session comes back when it is the role's.
     for (int I = 0; I < 8; ++I)
-        PageControl1->setTabVisible(I, Visible[I]);
-    if (Visible[Active])
-        PageControl1->setCurrentIndex(Active);
-    // With no tab left the page control shows no sheet at all.
-    for (int I = 0; I < 8; ++I)
-        if (!Visible[I])
-            PageControl1->widget(I)->setVisible(false);
+        if (I == PageControl1->currentIndex())
+            PageControl1->widget(I)->setVisible(Allowed[I]);
+}
+
+void TFormMain::PageControl1Change(int Index)
+{
+    if (FShapingTabs || Index < 0)
+        return;
+    if (PageControl1->isTabEnabled(Index)) {
+        FShownPage = Index;
+        return;
+    }
+    // A window handing over a list switches pages by code, which Qt does not
+    // check: a page the role may not see gives way to the one shown before.
+    if (FShownPage >= 0)
+        PageControl1->setCurrentIndex(FShownPage);
+    else
+        PageControl1->widget(Index)->setVisible(false);
 }
 
 void TFormMain::SetLoginButton(const QString& Caption, const QString& Picture)

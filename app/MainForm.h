@@ -268,13 +268,18 @@ private:
     void BindHandlers();
     void BindQueries();
     void StoredComboChange(int Index);
+    // Shows and enables the tabs the role may see, hides and disables the rest.
     void ShowTabs(bool Business, bool Money, bool Admin, int Active);
+    void PageControl1Change(int Index);
     void SetLoginButton(const QString& Caption, const QString& Picture);
 
     QString FImage7Hint;
     QString LastMoneyReportSQL;
     QString LastBillReportSQL;
     bool FLoadingSettings = false;
+    // The page last shown that the role may see; -1: none.
+    int FShownPage = -1;
+    bool FShapingTabs = false;
 };
 
 extern TFormMain* FormMain;
