@@ -1018,29 +1018,33 @@ TEST_F(SecondCopy, SavesGoUnderTheSessionsSlot)
 }
 
 // The login window compares the typed password with the one stored when it
-// checks it, not when the prompt opened.
+// checks it, not when the prompt opened, and logs in no one whose slot the
+// other copy renamed meanwhile: it says so and stays.
 TEST_F(SecondCopy, LoginTakesThePasswordStoredThen)
 {
     const struct
     {
         const char* Command; // the other copy's while the prompt is open
-        const char* Session; // the messages and the session afterwards
+        const char* Session; // the messages, the session and the window's result afterwards (0: stays)
     } Rows[] = {
-        {"", "|业务员|李四|2|业务管理；"},
-        {"exec Update Power Set PowerKey = '新' Where PowerIndex = 2", "密码错误，请重新操作|||0|"},
+        {"", "|业务员|李四|2|业务管理；|1"},
+        {"exec Update Power Set PowerKey = '新' Where PowerIndex = 2", "密码错误，请重新操作|||0||0"},
+        {"salesman 2 李四丰", "业务员名字已改变，请重新登录|||0||0"},
     };
     NameSalesman(2, QStringLiteral("李四"), QStringLiteral("旧"), QStringLiteral("业务管理；"));
     TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Command);
-        Exec(QStringLiteral("Update Power Set PowerKey = '旧' Where PowerIndex = 2"));
+        Exec(QStringLiteral("Update Power Set PowerName = '李四', PowerKey = '旧' Where PowerIndex = 2"));
         CurrentRole = CurrentUser = CurrentRange = QString();
         CurrentSlot = 0;
         TModalSeam::ClearMessages();
+        TModalResult Result = mrNone;
         TModalHandlers Handlers(
             [&](TForm* Form) -> TModalResult {
                 if (Form == FormLogin) {
                     FormLogin->Man[1]->Click();
+                    Result = FormLogin->ModalResult();
                 } else if (Form == FormAsk) {
                     if (*R.Command)
                         Other.Do(QString::fromUtf8(R.Command));
@@ -1054,7 +1058,7 @@ TEST_F(SecondCopy, LoginTakesThePasswordStoredThen)
             [](const TMessageRequest&) { return mrOk; });
         FormLogin->ShowModal();
         EXPECT_EQ(QStringList({TModalSeam::MessageTexts().join(u'/'), CurrentRole, CurrentUser,
-                               QString::number(CurrentSlot), CurrentRange})
+                               QString::number(CurrentSlot), CurrentRange, QString::number(Result)})
                       .join(u'|'),
                   QString::fromUtf8(R.Session));
     }
