@@ -10,6 +10,7 @@
 #include "app/OnlineChatForm.h"
 #include "app/PhoneForm.h"
 #include "app/PublicFunction.h"
+#include "app/SaveChecks.h"
 #include "app/ShareDM.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADOQuery.h"
@@ -203,6 +204,7 @@ bool TFormMain::ApplyLogin()
 {
     if (FormLogin->ShowModal() != mrOk)
         return false;
+    FLoginChanged = false;
     if (CurrentRole == QStringLiteral("管理员")) {
         ShowTabs(false, false, true, 6);
         // A salesman's filters must not outlive his session.
@@ -229,10 +231,16 @@ bool TFormMain::ApplyLogin()
     // The name is quoted as text, so that a name holding a quote cannot break
     // or widen the lists it restricts.
     const QString User = SqlQuoted(CurrentUser);
-    CustomerFilter = QStringLiteral(" And (CustomerMan = %1)").arg(User);
-    AccountFilter = QStringLiteral(" And (AccountMan = '财务主管' Or AccountMan = %1)").arg(User);
-    BillFilter = QStringLiteral(" And (BillMan = %1)").arg(User);
-    MoneyFilter = QStringLiteral(" And (MoneyMan = %1)").arg(User);
+    // Every statement also asks whether his slot still carries his name:
+    // another copy may rename him and give his name to another slot, whose
+    // rows no window of this session may show, refreshed or not.
+    const QString Held = QStringLiteral(" And (Exists (Select PowerIndex From Power Where (PowerIndex = %1) And "
+                                        "(PowerRole = '业务员') And (PowerName = %2)))")
+                             .arg(QString::number(CurrentSlot), User);
+    CustomerFilter = QStringLiteral(" And (CustomerMan = %1)").arg(User) + Held;
+    AccountFilter = QStringLiteral(" And (AccountMan = '财务主管' Or AccountMan = %1)").arg(User) + Held;
+    BillFilter = QStringLiteral(" And (BillMan = %1)").arg(User) + Held;
+    MoneyFilter = QStringLiteral(" And (MoneyMan = %1)").arg(User) + Held;
     ReadComboSettings();
     RefreshAll();
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
@@ -385,8 +393,39 @@ void TFormMain::ActionIncomingExecute(QObject*)
 
 // ---------------------------------------------------------------- refresh
 
+TFormMain::TRefreshing::TRefreshing(TFormMain* Form) : FForm(Form)
+{
+    if (FForm->FRefreshDepth++ == 0)
+        FForm->CheckSession();
+}
+
+TFormMain::TRefreshing::~TRefreshing()
+{
+    --FForm->FRefreshDepth;
+}
+
+void TFormMain::CheckSession()
+{
+    if (!FLoginChanged) {
+        try {
+            FLoginChanged = LoginChanged();
+        } catch (const Exception&) {
+            // The refresh's own statements say what failed, and the filters
+            // keep asking for the slot themselves.
+            return;
+        }
+    }
+    if (!FLoginChanged)
+        return;
+    // The names compare exactly here, the filters' without letter case; and
+    // a slot given the name back does not reopen a session told to log in again.
+    CustomerFilter = AccountFilter = BillFilter = MoneyFilter = QStringLiteral(" And (1 = 0)");
+    ShowMessage(SalesmanRenamed);
+}
+
 void TFormMain::RefreshAll()
 {
+    const TRefreshing Refreshing(this);
     RefreshCustomers();
     RefreshBills();
     RefreshMoney();

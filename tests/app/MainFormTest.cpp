@@ -232,8 +232,14 @@ TEST_P(MainFormRoles, LoginShapesTheWindow)
         EXPECT_EQ(CurrentRole, QStringLiteral("业务员"));
         EXPECT_EQ(CurrentUser, QStringLiteral("张三"));
         EXPECT_EQ(CurrentRange, QString::fromUtf8(C.Range));
-        EXPECT_EQ(Filters(), QStringLiteral(" And (CustomerMan = '张三')| And (AccountMan = '财务主管' Or AccountMan = "
-                                            "'张三')| And (BillMan = '张三')| And (MoneyMan = '张三')"));
+        // Each holds only while slot 1 still carries the name.
+        const QString Held = QStringLiteral(" And (Exists (Select PowerIndex From Power Where (PowerIndex = 1) And "
+                                            "(PowerRole = '业务员') And (PowerName = '张三')))");
+        EXPECT_EQ(Filters(), QStringList({QStringLiteral(" And (CustomerMan = '张三')") + Held,
+                                          QStringLiteral(" And (AccountMan = '财务主管' Or AccountMan = '张三')") + Held,
+                                          QStringLiteral(" And (BillMan = '张三')") + Held,
+                                          QStringLiteral(" And (MoneyMan = '张三')") + Held})
+                                 .join(u'|'));
     } else {
         EXPECT_EQ(CurrentRole, QString::fromUtf8(C.Caption));
         EXPECT_EQ(CurrentUser, QString::fromUtf8(C.Caption));
