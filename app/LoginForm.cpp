@@ -3,6 +3,7 @@
 #include "app/AskForm.h"
 #include "app/OnlineChatForm.h"
 #include "app/PublicFunction.h"
+#include "app/SaveChecks.h"
 #include "app/ShareDM.h"
 #include "app/UserForm.h"
 #include "platform/db/ADOQuery.h"
@@ -223,9 +224,12 @@ void TFormLogin::SalesmanLogin(int N)
         return;
     // The slot as it stands now: another copy may have changed the password
     // while the prompt was open, or given the slot to someone else.
-    if (!OpenSQL(Q, QStringLiteral("Select * From Power Where PowerIndex = %1").arg(N), OpenError) || Q->IsEmpty()
-        || Q->FieldByName(QStringLiteral("PowerName"))->AsString() != Name)
+    if (!OpenSQL(Q, QStringLiteral("Select * From Power Where PowerIndex = %1").arg(N), OpenError))
         return;
+    if (Q->IsEmpty() || Q->FieldByName(QStringLiteral("PowerName"))->AsString() != Name) {
+        ShowMessage(SalesmanRenamed);
+        return;
+    }
     if (FormAsk->AskText != Q->FieldByName(QStringLiteral("PowerKey"))->AsString()) {
         ShowMessage(WrongPassword);
         return;

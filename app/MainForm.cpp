@@ -10,6 +10,7 @@
 #include "app/OnlineChatForm.h"
 #include "app/PhoneForm.h"
 #include "app/PublicFunction.h"
+#include "app/SaveChecks.h"
 #include "app/ShareDM.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADOQuery.h"
@@ -34,6 +35,7 @@
 #include <QFrame>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <array>
@@ -227,15 +229,42 @@ void TFormMain::FormShow(QObject*)
 
 void TFormMain::ShowTabs(bool Business, bool Money, bool Admin, int Active)
 {
-    const bool Visible[8] = {Business, Business, Business, Money, Money, Money, Admin, Admin};
+    const bool Allowed[8] = {Business, Business, Business, Money, Money, Money, Admin, Admin};
+    {
+        // Qt moves the current page off a tab disabled under it; those
+        // passing pages are not the user's.
+        const QScopedValueRollback Shaping(FShapingTabs, true);
+        // Hidden alone is not enough: the tab bar's wheel and arrow keys and
+        // the page control's Ctrl+Tab skip disabled tabs, not hidden ones.
+        for (int I = 0; I < 8; ++I) {
+            PageControl1->setTabVisible(I, Allowed[I]);
+            PageControl1->setTabEnabled(I, Allowed[I]);
+        }
+        if (Allowed[Active])
+            PageControl1->setCurrentIndex(Active);
+    }
+    FShownPage = Allowed[Active] ? Active : -1;
+    // With no page to show the page control shows no sheet at all; a sheet
+    // hidden so in an earlier session comes back when it is the role's.
     for (int I = 0; I < 8; ++I)
-        PageControl1->setTabVisible(I, Visible[I]);
-    if (Visible[Active])
-        PageControl1->setCurrentIndex(Active);
-    // With no tab left the page control shows no sheet at all.
-    for (int I = 0; I < 8; ++I)
-        if (!Visible[I])
-            PageControl1->widget(I)->setVisible(false);
+        if (I == PageControl1->currentIndex())
+            PageControl1->widget(I)->setVisible(Allowed[I]);
+}
+
+void TFormMain::PageControl1Change(int Index)
+{
+    if (FShapingTabs || Index < 0)
+        return;
+    if (PageControl1->isTabEnabled(Index)) {
+        FShownPage = Index;
+        return;
+    }
+    // A window handing over a list switches pages by code, which Qt does not
+    // check: a page the role may not see gives way to the one shown before.
+    if (FShownPage >= 0)
+        PageControl1->setCurrentIndex(FShownPage);
+    else
+        PageControl1->widget(Index)->setVisible(false);
 }
 
 void TFormMain::SetLoginButton(const QString& Caption, const QString& Picture)
@@ -248,6 +277,7 @@ bool TFormMain::ApplyLogin()
 {
     if (FormLogin->ShowModal() != mrOk)
         return false;
+    FLoginChanged = false;
     if (CurrentRole == QStringLiteral("管理员")) {
         ShowTabs(false, false, true, 6);
         // A salesman's filters must not outlive his session.
@@ -274,10 +304,16 @@ bool TFormMain::ApplyLogin()
     // The name is quoted as text, so that a name holding a quote cannot break
     // or widen the lists it restricts.
     const QString User = SqlQuoted(CurrentUser);
-    CustomerFilter = QStringLiteral(" And (CustomerMan = %1)").arg(User);
-    AccountFilter = QStringLiteral(" And (AccountMan = '财务主管' Or AccountMan = %1)").arg(User);
-    BillFilter = QStringLiteral(" And (BillMan = %1)").arg(User);
-    MoneyFilter = QStringLiteral(" And (MoneyMan = %1)").arg(User);
+    // Every statement also asks whether his slot still carries his name:
+    // another copy may rename him and give his name to another slot, whose
+    // rows no window of this session may show, refreshed or not.
+    const QString Held = QStringLiteral(" And (Exists (Select PowerIndex From Power Where (PowerIndex = %1) And "
+                                        "(PowerRole = '业务员') And (PowerName = %2)))")
+                             .arg(QString::number(CurrentSlot), User);
+    CustomerFilter = QStringLiteral(" And (CustomerMan = %1)").arg(User) + Held;
+    AccountFilter = QStringLiteral(" And (AccountMan = '财务主管' Or AccountMan = %1)").arg(User) + Held;
+    BillFilter = QStringLiteral(" And (BillMan = %1)").arg(User) + Held;
+    MoneyFilter = QStringLiteral(" And (MoneyMan = %1)").arg(User) + Held;
     ReadComboSettings();
     RefreshAll();
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
@@ -431,8 +467,39 @@ void TFormMain::ActionIncomingExecute(QObject*)
 
 // ---------------------------------------------------------------- refresh
 
+TFormMain::TRefreshing::TRefreshing(TFormMain* Form) : FForm(Form)
+{
+    if (FForm->FRefreshDepth++ == 0)
+        FForm->CheckSession();
+}
+
+TFormMain::TRefreshing::~TRefreshing()
+{
+    --FForm->FRefreshDepth;
+}
+
+void TFormMain::CheckSession()
+{
+    if (!FLoginChanged) {
+        try {
+            FLoginChanged = LoginChanged();
+        } catch (const Exception&) {
+            // The refresh's own statements say what failed, and the filters
+            // keep asking for the slot themselves.
+            return;
+        }
+    }
+    if (!FLoginChanged)
+        return;
+    // The names compare exactly here, the filters' without letter case; and
+    // a slot given the name back does not reopen a session told to log in again.
+    CustomerFilter = AccountFilter = BillFilter = MoneyFilter = QStringLiteral(" And (1 = 0)");
+    ShowMessage(SalesmanRenamed);
+}
+
 void TFormMain::RefreshAll()
 {
+    const TRefreshing Refreshing(this);
     RefreshCustomers();
     RefreshBills();
     RefreshMoney();

@@ -268,13 +268,36 @@ private:
     void BindHandlers();
     void BindQueries();
     void StoredComboChange(int Index);
+    // Shows and enables the tabs the role may see, hides and disables the rest.
     void ShowTabs(bool Business, bool Money, bool Admin, int Active);
+    void PageControl1Change(int Index);
     void SetLoginButton(const QString& Caption, const QString& Picture);
 
     QString FImage7Hint;
     QString LastMoneyReportSQL;
     QString LastBillReportSQL;
     bool FLoadingSettings = false;
+    // Marks a refresh while it runs; the outermost one checks the session
+    // first, so a refresh of every page says what it finds once.
+    class TRefreshing
+    {
+    public:
+        explicit TRefreshing(TFormMain* Form);
+        ~TRefreshing();
+        TRefreshing(const TRefreshing&) = delete;
+        TRefreshing& operator=(const TRefreshing&) = delete;
+
+    private:
+        TFormMain* FForm;
+    };
+    // A salesman whose slot no longer carries his name is told so, and his
+    // filters let no row through until the next login.
+    void CheckSession();
+    int FRefreshDepth = 0;
+    bool FLoginChanged = false;
+    // The page last shown that the role may see; -1: none.
+    int FShownPage = -1;
+    bool FShapingTabs = false;
 };
 
 extern TFormMain* FormMain;

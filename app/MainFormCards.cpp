@@ -62,21 +62,25 @@ TCardSettings TFormMain::CardSettings(TCardKind Kind) const
 
 void TFormMain::RefreshCustomers()
 {
+    const TRefreshing Refreshing(this);
     CustomerCards->Refresh();
 }
 
 void TFormMain::RefreshBills()
 {
+    const TRefreshing Refreshing(this);
     BillCards->Refresh();
 }
 
 void TFormMain::RefreshMoney()
 {
+    const TRefreshing Refreshing(this);
     MoneyCards->Refresh();
 }
 
 void TFormMain::RefreshAccounts()
 {
+    const TRefreshing Refreshing(this);
     AccountCards->Refresh();
 }
 

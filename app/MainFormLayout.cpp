@@ -244,6 +244,7 @@ void TFormMain::BindHandlers()
     BitBtn1->OnClick = [this](QObject* Sender) { BitBtn1Click(Sender); };
     BitBtn2->OnClick = [this](QObject* Sender) { BitBtn2Click(Sender); };
     QObject::connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { DateTimePicker1Change(DateTimePicker1); });
+    QObject::connect(PageControl1, &QTabWidget::currentChanged, this, [this](int Index) { PageControl1Change(Index); });
     Image7->OnClick = [this](QObject* Sender) { Image7Click(Sender); };
     Button15->OnClick = [this](QObject* Sender) { Button15Click(Sender); };
     DesignButton->OnClick = [this](QObject* Sender) { ActionDesignExecute(Sender); };

@@ -187,6 +187,7 @@ void TFormMain::RunMoneyReport(const QString& BaseSQL)
                                                               : QStringLiteral(" Order By MoneyCreateTime,MoneyIndex");
     if (LastMoneyReportSQL.isEmpty())
         return;
+    const TRefreshing Refreshing(this);
     // Row 1 is the reserved row that only dates the card pages; no list shows or sums it.
     OpenSQL(MReportADOQuery, LastMoneyReportSQL + MoneyFilter + QStringLiteral(" And (MoneyIndex <> 1)") + Order,
             QStringLiteral("数据库打开失败"));
@@ -203,6 +204,7 @@ void TFormMain::RunBillReport(const QString& BaseSQL)
                                                               : QStringLiteral(" Order By BillCreateTime,BillIndex");
     if (LastBillReportSQL.isEmpty())
         return;
+    const TRefreshing Refreshing(this);
     OpenSQL(BReportADOQuery, BillListStatement(Order), QStringLiteral("数据库打开失败"));
     SetListFooters(DBGridEh2, BReportADOQuery, BillFooters);
 }

@@ -152,15 +152,20 @@ void CheckCustomerName(const QString& Name, const TCustomerChoice& Choice)
         throw ESaveRefused(CustomerChanged);
 }
 
-void CheckLogin()
+bool LoginChanged()
 {
     if (CurrentRole != QStringLiteral("业务员"))
-        return;
+        return false;
     // By the slot he logged in with: another copy may have renamed him and
     // given his old name to another slot.
     const std::optional<QString> Name = FirstValue(
         QStringLiteral("Select PowerName From Power Where (PowerRole = '业务员') And (PowerIndex = %1)").arg(CurrentSlot));
     // The session's name is compared as it stands, letter case too.
-    if (Name != CurrentUser)
+    return Name != CurrentUser;
+}
+
+void CheckLogin()
+{
+    if (LoginChanged())
         throw ESaveRefused(SalesmanRenamed);
 }

@@ -99,6 +99,9 @@ struct TCustomerChoice
 // not checked.
 void CheckCustomerName(const QString& Name, const TCustomerChoice& Choice);
 
-// Raises ESaveRefused (SalesmanRenamed) when a salesman is logged in under a
-// name his slot (CurrentSlot) no longer carries; the fixed roles pass.
+// True when a salesman is logged in under a name his slot (CurrentSlot) no
+// longer carries; false for the fixed roles. A failing statement raises.
+bool LoginChanged();
+
+// Raises ESaveRefused (SalesmanRenamed) when LoginChanged.
 void CheckLogin();

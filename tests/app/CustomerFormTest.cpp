@@ -260,6 +260,28 @@ TEST_F(Customer, ListButtonsHandTheCustomersStatementToTheMainWindow)
         QStringLiteral("From (Bill Left Join MoneyTable On Bill.BillIndex = MoneyTable.MoneyBill) Where ") + Name));
 }
 
+// The administrator reaches the customer window through the telephone lookup,
+// but not the list pages its buttons hand over to.
+TEST_F(Customer, ListButtonsShowNoPageTheRoleMayNotSee)
+{
+    {
+        TModalHandlers Handlers(User({Press(FormLogin->SpeedButton3)}), nullptr);
+        FormMain->Login->Click();
+    }
+    ASSERT_EQ(FormMain->PageControl1->currentIndex(), 6);
+    for (TButton* TFormCustomer::*Button : {&TFormCustomer::Button7, &TFormCustomer::Button9}) {
+        EXPECT_EQ(Run(2,
+                      [&] {
+                          FormCustomer->PageControl1->setCurrentIndex(3);
+                          (FormCustomer->*Button)->Click();
+                      }),
+                  mrCancel);
+        EXPECT_EQ(FormMain->PageControl1->currentIndex(), 6);
+        for (QWidget* Sheet : {FormMain->TabSheet2, FormMain->TabSheet4, FormMain->TabSheet5})
+            EXPECT_EQ(Sheet->isVisible(), Sheet == FormMain->TabSheet5) << Sheet->objectName().toStdString();
+    }
+}
+
 TEST_F(Customer, TheFolderKeepsInsideTheCustomerFolders)
 {
     QString Opened;

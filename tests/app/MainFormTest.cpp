@@ -9,7 +9,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,6 +28,71 @@ QString VisibleTabs()
     for (int I = 0; I < FormMain->PageControl1->count(); ++I)
         Text += FormMain->PageControl1->isTabVisible(I) ? QChar(u'0' + I) : QChar(u'-');
     return Text;
+}
+
+// The sheet the user sees: its index, or '-' when the page control shows none.
+QChar ShownSheet()
+{
+    QChar Shown = u'-';
+    for (int I = 0; I < FormMain->PageControl1->count(); ++I)
+        if (FormMain->PageControl1->widget(I)->isVisible())
+            Shown = Shown == u'-' ? QChar(u'0' + I) : QChar(u'*');
+    return Shown;
+}
+
+// Every way a user switches pages without code of the window's own: Ctrl+Tab
+// and Ctrl+Shift+Tab on the page control, the arrow keys and the wheel on the
+// tab bar, and a click on each tab the bar shows. Each is done eight times
+// (a click once per tab shown); the sheet shown before and after each, one
+// word per way.
+QString WalkThePages()
+{
+    QTabWidget* Pages = FormMain->PageControl1;
+    QTabBar* Bar = Pages->tabBar();
+    const auto Key = [](QWidget* To, int Code, Qt::KeyboardModifiers Mods) {
+        QKeyEvent Press(QEvent::KeyPress, Code, Mods);
+        QApplication::sendEvent(To, &Press);
+        QKeyEvent Release(QEvent::KeyRelease, Code, Mods);
+        QApplication::sendEvent(To, &Release);
+    };
+    const auto Wheel = [Bar](int Delta) {
+        const QPointF At = Bar->rect().center();
+        QWheelEvent Turn(At, Bar->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Bar, &Turn);
+    };
+    const std::pair<const char*, std::function<void()>> Ways[] = {
+        {"CtrlTab", [&] { Key(Pages, Qt::Key_Tab, Qt::ControlModifier); }},
+        {"CtrlShiftTab", [&] { Key(Pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"Right", [&] { Key(Bar, Qt::Key_Right, Qt::NoModifier); }},
+        {"Left", [&] { Key(Bar, Qt::Key_Left, Qt::NoModifier); }},
+        {"WheelDown", [&] { Wheel(-120); }},
+        {"WheelUp", [&] { Wheel(120); }},
+    };
+    QStringList Words{QStringLiteral("Login:") + ShownSheet()};
+    for (const auto& [Name, Act] : Ways) {
+        QString Word = QString::fromLatin1(Name) + u':';
+        for (int Step = 0; Step < 8; ++Step) {
+            Act();
+            QCoreApplication::processEvents();
+            Word += ShownSheet();
+        }
+        Words << Word;
+    }
+    QString Clicks = QStringLiteral("Click:");
+    for (int I = 0; I < Bar->count(); ++I) {
+        const QRect Tab = Bar->tabRect(I);
+        if (Tab.isEmpty() || !Bar->isTabVisible(I))
+            continue;
+        for (QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent Click(Type, Tab.center(), Bar->mapToGlobal(Tab.center()), Qt::LeftButton,
+                              Type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(Bar, &Click);
+        }
+        Clicks += ShownSheet();
+    }
+    Words << Clicks;
+    return Words.join(u' ');
 }
 
 QString Filters()
@@ -162,8 +232,14 @@ TEST_P(MainFormRoles, LoginShapesTheWindow)
         EXPECT_EQ(CurrentRole, QStringLiteral("业务员"));
         EXPECT_EQ(CurrentUser, QStringLiteral("张三"));
         EXPECT_EQ(CurrentRange, QString::fromUtf8(C.Range));
-        EXPECT_EQ(Filters(), QStringLiteral(" And (CustomerMan = '张三')| And (AccountMan = '财务主管' Or AccountMan = "
-                                            "'张三')| And (BillMan = '张三')| And (MoneyMan = '张三')"));
+        // Each holds only while slot 1 still carries the name.
+        const QString Held = QStringLiteral(" And (Exists (Select PowerIndex From Power Where (PowerIndex = 1) And "
+                                            "(PowerRole = '业务员') And (PowerName = '张三')))");
+        EXPECT_EQ(Filters(), QStringList({QStringLiteral(" And (CustomerMan = '张三')") + Held,
+                                          QStringLiteral(" And (AccountMan = '财务主管' Or AccountMan = '张三')") + Held,
+                                          QStringLiteral(" And (BillMan = '张三')") + Held,
+                                          QStringLiteral(" And (MoneyMan = '张三')") + Held})
+                                 .join(u'|'));
     } else {
         EXPECT_EQ(CurrentRole, QString::fromUtf8(C.Caption));
         EXPECT_EQ(CurrentUser, QString::fromUtf8(C.Caption));
@@ -183,6 +259,71 @@ INSTANTIATE_TEST_SUITE_P(
                       TRoleCase{"SalesmanWithBusiness", 0, "业务管理；", "012-----", 0, "张三", 27},
                       TRoleCase{"SalesmanWithMoney", 0, "财务管理；", "---345--", 3, "张三", 27},
                       TRoleCase{"SalesmanWithNeither", 0, "", "--------", -1, "张三", 27}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Whatever the user does on the page control, it shows only pages the role
+// may see, after a first login and after a login over another role's session.
+struct TPagesCase
+{
+    const char* Name;
+    const char* Range1; // the rights of 张三 (button 1) and 李四 (button 2)
+    const char* Range2;
+    std::vector<int> Logins; // 0, 1: the salesman of button 1, 2; 2..5: SpeedButton1..4
+    const char* Walk;        // WalkThePages after the last login
+};
+
+class MainFormPages : public TProgramFixture, public ::testing::WithParamInterface<TPagesCase> {};
+
+TEST_P(MainFormPages, ShowOnlyWhatTheRoleMaySee)
+{
+    const TPagesCase& C = GetParam();
+    NameSalesman(1, QStringLiteral("张三"), QString(), QString::fromUtf8(C.Range1));
+    NameSalesman(2, QStringLiteral("李四"), QString(), QString::fromUtf8(C.Range2));
+    TSpeedButton* const Buttons[] = {FormLogin->Man[0], FormLogin->Man[1], FormLogin->SpeedButton1,
+                                     FormLogin->SpeedButton2, FormLogin->SpeedButton3, FormLogin->SpeedButton4};
+    for (size_t I = 0; I < C.Logins.size(); ++I) {
+        TModalHandlers Handlers(User({Press(Buttons[C.Logins[I]])}), nullptr);
+        if (I == 0)
+            FormMain->Show();
+        else
+            FormMain->Login->Click();
+    }
+    ASSERT_FALSE(Application()->Terminated());
+    EXPECT_EQ(WalkThePages(), QString::fromUtf8(C.Walk));
+    EXPECT_TRUE(TModalSeam::Messages().empty());
+}
+
+namespace {
+
+// The walks over pages 0-5, 0-2, 3-5 and 6-7, and with no page at all.
+const char* const WalkSixPages = "Login:0 CtrlTab:12345012 CtrlShiftTab:10543210 Right:12345555 Left:43210000 "
+                                 "WheelDown:12345555 WheelUp:43210000 Click:012345";
+const char* const WalkSalesPages = "Login:0 CtrlTab:12012012 CtrlShiftTab:10210210 Right:12222222 Left:10000000 "
+                                   "WheelDown:12222222 WheelUp:10000000 Click:012";
+const char* const WalkMoneyPages = "Login:3 CtrlTab:45345345 CtrlShiftTab:43543543 Right:45555555 Left:43333333 "
+                                   "WheelDown:45555555 WheelUp:43333333 Click:345";
+const char* const WalkAdminPages = "Login:6 CtrlTab:76767676 CtrlShiftTab:76767676 Right:77777777 Left:66666666 "
+                                   "WheelDown:77777777 WheelUp:66666666 Click:67";
+const char* const WalkNoPage = "Login:- CtrlTab:-------- CtrlShiftTab:-------- Right:-------- Left:-------- "
+                               "WheelDown:-------- WheelUp:-------- Click:";
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    EachRole, MainFormPages,
+    ::testing::Values(
+        TPagesCase{"Supervisor", "", "", {2}, WalkSixPages},
+        TPagesCase{"Director", "", "", {3}, WalkSixPages},
+        TPagesCase{"Administrator", "", "", {4}, WalkAdminPages},
+        TPagesCase{"Manager", "", "", {5}, WalkSixPages},
+        TPagesCase{"SalesmanWithBoth", "业务管理；财务管理；", "", {0}, WalkSixPages},
+        TPagesCase{"SalesmanWithBusiness", "业务管理；", "", {0}, WalkSalesPages},
+        TPagesCase{"SalesmanWithMoney", "财务管理；", "", {0}, WalkMoneyPages},
+        TPagesCase{"SalesmanWithNeither", "", "", {0}, WalkNoPage},
+        TPagesCase{"ManagerAfterSalesmanWithBusiness", "业务管理；", "", {0, 5}, WalkSixPages},
+        TPagesCase{"AdministratorAfterManager", "", "", {5, 4}, WalkAdminPages},
+        TPagesCase{"SalesmanWithMoneyAfterAdministrator", "财务管理；", "", {4, 0}, WalkMoneyPages},
+        TPagesCase{"SalesmanWithNeitherAfterSalesmanWithBoth", "", "业务管理；财务管理；", {1, 0}, WalkNoPage}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(MainFormStart, SalesmanNameWithAQuoteStaysOneLiteral)

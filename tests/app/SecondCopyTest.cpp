@@ -11,10 +11,12 @@
 
 #include "app/Account2Form.h"
 #include "app/AccountForm.h"
+#include "app/BillReportForm.h"
 #include "app/BuySellForm.h"
 #include "app/CardPage.h"
 #include "app/Customer2Form.h"
 #include "app/GetPayForm.h"
+#include "app/MoneyReportForm.h"
 #include "app/ProgressForm.h"
 #include "app/User2Form.h"
 #include "app/UserForm.h"
@@ -26,7 +28,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <iostream>
 #include <memory>
@@ -330,6 +334,19 @@ public:
             Rows << Cells.join(u'|');
         }
         return Rows.join(u'/').replace(DateToStr(Date()), QStringLiteral("today"));
+    }
+
+    // Logs in through the login window with Slot (the main window's first
+    // showing, or its login button) and works on 10 March 2024.
+    void LogIn(TSpeedButton* Slot)
+    {
+        TModalHandlers Handlers(User({Press(Slot)}), nullptr);
+        if (FormMain->isVisible())
+            FormMain->Login->Click();
+        else
+            FormMain->Show();
+        FormMain->SetWorkingDay(EncodeDate(2024, 3, 10));
+        FormMain->RefreshAll();
     }
 
     // This copy's session: salesman 张三 of slot 1.
@@ -1165,30 +1182,147 @@ TEST_F(SecondCopy, SavesGoUnderTheSessionsSlot)
               QStringLiteral("0|王五"));
 }
 
+// What this copy's session shows: the names on the cards of the customer,
+// document, money and account pages, the customers of the document and money
+// lists, and the rows each of the four filters lets through (which every
+// other list, search, lookup, report and chart of the session appends).
+QString SessionRows()
+{
+    QStringList Parts;
+    for (const TCardPage* Page : {FormMain->CustomerCards, FormMain->BillCards, FormMain->MoneyCards,
+                                  FormMain->AccountCards}) {
+        QStringList Names;
+        for (int I = 0; I < CardsPerPage; ++I)
+            if (!Page->Panels[I]->isHidden())
+                Names << Page->Names[I]->text();
+        Parts << Names.join(u',');
+    }
+    for (const auto& [Query, Column] : {std::pair{FormMain->BReportADOQuery, "BillUser"},
+                                        std::pair{FormMain->MReportADOQuery, "MoneyUser"}}) {
+        QStringList Names;
+        if (Query->Active())
+            for (Query->First(); !Query->Eof(); Query->Next())
+                Names << Query->FieldByName(QString::fromLatin1(Column))->AsString();
+        Parts << Names.join(u',');
+    }
+    QStringList Counts;
+    const std::tuple<const char*, const char*, QString> Tables[] = {{"Customer", "CustomerIndex", CustomerFilter},
+                                                                    {"Account", "AccountIndex", AccountFilter},
+                                                                    {"Bill", "BillIndex", BillFilter},
+                                                                    {"MoneyTable", "MoneyIndex", MoneyFilter}};
+    for (const auto& [Table, Key, Filter] : Tables)
+        Counts << SecondCopy::FirstValue(QStringLiteral("Select Count(*) From %1 Where (%2 > 1)")
+                                             .arg(QString::fromLatin1(Table), QString::fromLatin1(Key))
+                                         + Filter);
+    Parts << Counts.join(u',');
+    return Parts.join(u'|');
+}
+
+// Slot 1 张三 is logged in here; the other copy renames him 王五 with the
+// hand-over of his rows, then slot 2 李四 张三 with the hand-over of his: no
+// list of this session shows a row of either, before its next refresh too;
+// that refresh says to log in again, once; a new login shows its own rows.
+TEST_F(SecondCopy, SessionShowsNoRowsOnceItsSlotLosesItsName)
+{
+    Application()->CreateForm(FormBillReport);
+    Application()->CreateForm(FormMoneyReport);
+    const auto Forget = qScopeGuard([] {
+        FormBillReport = nullptr;
+        FormMoneyReport = nullptr;
+    });
+    NameSalesman(2, QStringLiteral("李四"), QString(), QStringLiteral("业务管理；财务管理；"));
+    Exec(QStringLiteral("Insert Into Account (AccountName, AccountBase, AccountMan) Values ('银行', 0, '李四'), "
+                        "('公款', 0, '财务主管')"));
+    Exec(QStringLiteral("Insert Into Customer (CustomerName, CustomerMan) Values ('丁', '李四')"));
+    Exec(QStringLiteral("Insert Into Bill (BillKind, BillSum, BillSerial, BillUser, BillMan, BillCreateTime) Values "
+                        "('销售开单', 50, 'XS0502', '丁', '李四', '2024-03-08 00:00:00')"));
+    Exec(QStringLiteral("Insert Into MoneyTable (MoneyAccount, MoneyBill, MoneyUser, MoneySum, MoneySerial, MoneyMan, "
+                        "MoneyCreateTime) Values (3, 4, '丁', 20, 'SK0501', '李四', '2024-03-08 00:00:00')"));
+    // The month's documents on both document pages.
+    WriteIni(QStringLiteral("Tallybridge"), QStringLiteral("业务单据日期范围"), QStringLiteral("1"), IniFileName);
+    WriteIni(QStringLiteral("Tallybridge"), QStringLiteral("财务单据日期范围"), QStringLiteral("1"), IniFileName);
+    const auto OpenLists = [] {
+        return Run(FormBillReport, [] { FormBillReport->Button1->Click(); }) + u'/'
+               + Run(FormMoneyReport, [] { FormMoneyReport->Button1->Click(); });
+    };
+    LogIn(FormLogin->Man[0]);
+    EXPECT_EQ(OpenLists(), QStringLiteral("/"));
+    EXPECT_EQ(SessionRows(), QStringLiteral("乙,甲|乙,甲|甲|现金,公款|甲,乙|甲|2,2,2,1"));
+
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    Other.Do(QStringLiteral("salesman 1 王五"));
+    Other.Do(QStringLiteral("salesman 2 张三"));
+    EXPECT_TRUE(SessionRows().endsWith(QStringLiteral("|0,0,0,0"))) << SessionRows().toStdString();
+    TModalSeam::ClearMessages();
+    EXPECT_EQ(Run(nullptr, [] { FormMain->BitBtn2->Click(); }), QString::fromUtf8(LogInAgain));
+    EXPECT_EQ(SessionRows(), QStringLiteral("||||||0,0,0,0"));
+    TModalSeam::ClearMessages();
+    EXPECT_EQ(OpenLists(), QString::fromUtf8(LogInAgain) + u'/' + QString::fromUtf8(LogInAgain));
+    EXPECT_EQ(SessionRows(), QStringLiteral("||||||0,0,0,0"));
+
+    TModalSeam::ClearMessages();
+    LogIn(FormLogin->Man[1]);
+    EXPECT_EQ(TModalSeam::MessageTexts(), QStringList());
+    EXPECT_EQ(SessionRows(), QStringLiteral("丁|丁|丁|银行,公款|丁|丁|1,2,1,1"));
+    TModalSeam::ClearMessages();
+    FormCustomer2->EditMode = 0;
+    FormCustomer2->CustomerKind = QStringLiteral("正式客户");
+    EXPECT_EQ(Run(FormCustomer2,
+                  [] {
+                      FormCustomer2->CustomerName->setText(QStringLiteral("戊"));
+                      FormCustomer2->BitBtn1->Click();
+                  }),
+              QStringLiteral("客户　戊　新增成功"));
+    EXPECT_EQ(RowsText(QStringLiteral("Select * From Customer Where CustomerName = '戊'")),
+              QStringLiteral("5|戊|0|||||||||张三"));
+}
+
+// A rename of the slot in letter case alone is another name to the saves'
+// check, so the refresh that says so shows no row either, though the filters
+// compare names without case.
+TEST_F(SecondCopy, SessionShowsNoRowsOnceItsSlotChangesLetterCase)
+{
+    NameSalesman(1, QStringLiteral("Zhang"), QString(), QStringLiteral("业务管理；财务管理；"));
+    for (const auto& [Table, Column] : {std::pair{"Customer", "CustomerMan"}, std::pair{"Bill", "BillMan"},
+                                        std::pair{"MoneyTable", "MoneyMan"}, std::pair{"Account", "AccountMan"}})
+        Exec(QStringLiteral("Update %1 Set %2 = 'Zhang'").arg(QString::fromLatin1(Table), QString::fromLatin1(Column)));
+    LogIn(FormLogin->Man[0]);
+    EXPECT_EQ(SessionRows(), QStringLiteral("乙,甲|||现金|||2,1,2,1"));
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    Other.Do(QStringLiteral("salesman 1 ZHANG"));
+    TModalSeam::ClearMessages();
+    EXPECT_EQ(Run(nullptr, [] { FormMain->BitBtn2->Click(); }), QString::fromUtf8(LogInAgain));
+    EXPECT_EQ(SessionRows(), QStringLiteral("||||||0,0,0,0"));
+}
+
 // The login window compares the typed password with the one stored when it
-// checks it, not when the prompt opened.
+// checks it, not when the prompt opened, and logs in no one whose slot the
+// other copy renamed meanwhile: it says so and stays.
 TEST_F(SecondCopy, LoginTakesThePasswordStoredThen)
 {
     const struct
     {
         const char* Command; // the other copy's while the prompt is open
-        const char* Session; // the messages and the session afterwards
+        const char* Session; // the messages, the session and the window's result afterwards (0: stays)
     } Rows[] = {
-        {"", "|业务员|李四|2|业务管理；"},
-        {"exec Update Power Set PowerKey = '新' Where PowerIndex = 2", "密码错误，请重新操作|||0|"},
+        {"", "|业务员|李四|2|业务管理；|1"},
+        {"exec Update Power Set PowerKey = '新' Where PowerIndex = 2", "密码错误，请重新操作|||0||0"},
+        {"salesman 2 李四丰", "业务员名字已改变，请重新登录|||0||0"},
     };
     NameSalesman(2, QStringLiteral("李四"), QStringLiteral("旧"), QStringLiteral("业务管理；"));
     TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Command);
-        Exec(QStringLiteral("Update Power Set PowerKey = '旧' Where PowerIndex = 2"));
+        Exec(QStringLiteral("Update Power Set PowerName = '李四', PowerKey = '旧' Where PowerIndex = 2"));
         CurrentRole = CurrentUser = CurrentRange = QString();
         CurrentSlot = 0;
         TModalSeam::ClearMessages();
+        TModalResult Result = mrNone;
         TModalHandlers Handlers(
             [&](TForm* Form) -> TModalResult {
                 if (Form == FormLogin) {
                     FormLogin->Man[1]->Click();
+                    Result = FormLogin->ModalResult();
                 } else if (Form == FormAsk) {
                     if (*R.Command)
                         Other.Do(QString::fromUtf8(R.Command));
@@ -1202,7 +1336,7 @@ TEST_F(SecondCopy, LoginTakesThePasswordStoredThen)
             [](const TMessageRequest&) { return mrOk; });
         FormLogin->ShowModal();
         EXPECT_EQ(QStringList({TModalSeam::MessageTexts().join(u'/'), CurrentRole, CurrentUser,
-                               QString::number(CurrentSlot), CurrentRange})
+                               QString::number(CurrentSlot), CurrentRange, QString::number(Result)})
                       .join(u'|'),
                   QString::fromUtf8(R.Session));
     }
