@@ -146,3 +146,56 @@ TEST_F(TEngineTest, ScriptsCountThePrintedBandsOnly)
         }
     }
 }
+
+// Customers Alpha, Beta, Gamma and Delta with 2, 0, 1 and 0 documents, on
+// frDocs and, for the buyer Gamma, alike on frBuys, walked per customer. A
+// script anywhere before the detail's first record names the source the
+// detail already has, or chooses between the two: the masters without
+// documents are neither printed nor counted, as without a script, unless
+// "Print if detail empty" prints them with empty details. One pass and two
+// print the same.
+TEST_F(TEngineTest, AMasterWithoutDetailRecordsPrintsAsWithoutItsScript)
+{
+    const char* const ScriptOn[] = {"", "MD", "GH", "DH", "DD"};
+    const QString Scripts[] = {
+        "DD.DataSource := 'frDocs'",
+        "if [Cust.Kind] = 'buy' then DD.DataSource := 'frBuys' else DD.DataSource := 'frDocs'",
+    };
+    TMemDataSet* Cust = Data("Cust", {"Name", "Kind", "Docs:i"},
+                             {"Alpha,sale,2", "Beta,sale,0", "Gamma,buy,1", "Delta,sale,0"});
+    for (const char* Name : {"frDocs", "frBuys"}) {
+        auto* Docs = new TdaZeveDataset(&Form);
+        Docs->SetName(Name);
+        Docs->OnCheckEOF = [Cust, Docs](QObject*, bool& Eof) {
+            Eof = Docs->RecNo() >= Cust->FieldByName("Docs")->AsInteger();
+        };
+    }
+    for (const char* On : ScriptOn) {
+        for (const QString& Script : Scripts) {
+            for (bool PrintIfEmpty : {false, true}) {
+                for (bool TwoPasses : {false, true}) {
+                    SCOPED_TRACE(std::string("on '") + On + "': " + Script.toStdString() +
+                                 (PrintIfEmpty ? ", print if detail empty" : "") + (TwoPasses ? ", two passes" : ""));
+                    while (Page->Count() > 0)
+                        Page->Delete(0);
+                    Report->SetDoublePass(TwoPasses);
+                    Band(btMasterData, "MD", 10, 20, "frCust")->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
+                    Memo("MDm", 10, "[Cust.Name]");
+                    Band(btGroupHeader, "GH", 40, 20, "'g'")->SetMaster("DD");
+                    Band(btDetailHeader, "DH", 70, 20);
+                    Band(btDetailData, "DD", 100, 20, "frDocs");
+                    Memo("DDm", 100, "d[LINE#]");
+                    Band(btDetailFooter, "DF", 130, 20);
+                    Memo("DFm", 130, "=[COUNT(DD)]");
+                    Band(btMasterFooter, "MF", 160, 20);
+                    Memo("MFm", 160, "customers [COUNT(MD)]");
+                    if (*On)
+                        Page->FindObject(On)->Script()->SetText("begin " + Script + " end");
+                    ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+                    EXPECT_EQ(Texts(), PrintIfEmpty ? "Alpha d1 d2 =2 Beta Gamma d1 =1 Delta customers 4"
+                                                    : "Alpha d1 d2 =2 Gamma d1 =1 customers 2");
+                }
+            }
+        }
+    }
+}
