@@ -86,7 +86,8 @@ public:
     // The name the band's source was bound by.
     const QString& SourceText() const { return FSourceText; }
     // Runs the band's script as its Draw would, drawing nothing; Draw runs
-    // it again.
+    // it again. A script that fails leaves the band and its view current, as
+    // in Draw, for the error to name.
     void RunScriptAhead();
     // Takes ASource as the cross-tab source, owned when Owned is given.
     void SetCrossDataSet(TfrDataset* ASource, std::unique_ptr<TfrDataset> Owned);

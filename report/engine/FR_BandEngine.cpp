@@ -24,6 +24,7 @@ bool frPrevFooterShown = false;
 int frPrevCurY = 0;
 int frPrevBottomY = 0;
 TfrBand* frAskingFor = nullptr;
+bool frAskWithheld = false;
 
 namespace frengine {
 
@@ -140,6 +141,7 @@ void frResetFormingState()
     frPrevCurY = 0;
     frPrevBottomY = 0;
     frAskingFor = nullptr;
+    frAskWithheld = false;
     EvaluatingNames.clear();
     SuppressErrors = false;
     frRegisteringAggregates = false;
@@ -341,6 +343,7 @@ public:
         for (int i = 0; FDictionary && i < FDictionary->Count(); ++i)
             FValues << FDictionary->GetValue(i);
         frAskingFor = Band;
+        frAskWithheld = false;
     }
     ~TAskedScripts()
     {
@@ -365,7 +368,9 @@ private:
 // without a record neither prints nor counts, the outermost walk only over a
 // source without records. They change nothing else (frAskingFor) and run
 // again when their bands print, so a band that never prints leaves no trace
-// of its script.
+// of its script. An error a script raises here is the one it raises when its
+// band prints, and ends the preparation alike; one that may come of the
+// application's function it was not let call is left to that run.
 TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
 {
     const TAsked Now = Band->DataSet->Eof() ? TAsked::Nothing : TAsked::Records;
@@ -383,11 +388,16 @@ TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
     const int Named = Band->Namings();
     {
         TAskedScripts Asked(Band);
+        TfrBand* SavedBand = CurBand;
+        TfrView* SavedView = CurView;
         for (TfrBand* B : Ask) {
-            // A script that fails here fails again if its band prints.
             try {
                 B->RunScriptAhead();
             } catch (const Exception&) {
+                if (!frAskWithheld)
+                    throw;
+                CurBand = SavedBand;
+                CurView = SavedView;
             }
         }
     }

@@ -199,3 +199,66 @@ TEST_F(TEngineTest, AMasterWithoutDetailRecordsPrintsAsWithoutItsScript)
         }
     }
 }
+
+// The master's script fails before it names its detail's source: asked
+// ahead while its detail stands on an empty source, or on one with records,
+// it fails the preparation as when the master prints before its detail
+// ("Print if detail empty"): the same message, naming the master, and no page.
+TEST_F(TEngineTest, AScriptFailingWhileAskedAheadFailsThePreparation)
+{
+    TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrOk; });
+    Data("Cust", {"Name", "Kind"}, {"Alpha,sale", "Beta,buy"});
+    Data("Sales", {"Doc"}, {"XS1"});
+    Data("Buys", {"Doc"}, {});
+    const std::pair<const char*, const char*> Failing[] = {
+        {"X := [Cust.Kindd]", "Undefined symbol \"CUST.KINDD\""},
+        {"X := 'a' + 1", "Could not convert variant of type (String) into type (Double)"},
+    };
+    for (const auto& [Script, Message] : Failing) {
+        for (const char* Source : {"frSales", "frBuys"}) {
+            for (bool PrintIfEmpty : {true, false}) {
+                SCOPED_TRACE(std::string(Script) + " over " + Source + (PrintIfEmpty ? ", print if detail empty" : ""));
+                while (Page->Count() > 0)
+                    Page->Delete(0);
+                Band(btMasterData, "MD", 10, 20, "frCust")->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
+                Memo("MDm", 10, "[Cust.Name]");
+                Band(btDetailData, "DD", 40, 20, Source);
+                Memo("DDm", 40, "[Doc]");
+                Page->FindObject("MD")->Script()->SetText(
+                    QStringLiteral("begin %1; DD.DataSource := 'frSales' end").arg(Script));
+                EXPECT_FALSE(Report->PrepareReport());
+                EXPECT_EQ(Report->PreparedPageCount(), 0);
+                EXPECT_EQ(frErrorText.toStdString(),
+                          "An error occured during calculating\r\rReport: Report1\rObject: MD\r\r" + std::string(Message));
+            }
+        }
+    }
+}
+
+// An application's function and a message box in a master's script that is
+// asked ahead which source it names for its detail: only the printed master
+// calls the function, once, and shows the box, once. A value that asking
+// could not read fails nothing.
+TEST_F(TEngineTest, AScriptAskedAheadCallsNoFunctionOfTheApplication)
+{
+    TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrOk; });
+    Data("Cust", {"Name"}, {"Alpha", "Beta"});
+    Data("Sales", {"Doc"}, {"XS1"});
+    Data("Buys", {"Doc"}, {});
+    int Calls = 0;
+    Report->OnUserFunction = [&Calls](const QString& Name, const Variant&, const Variant&, const Variant&, Variant& Value) {
+        if (Name == u"NEXTNO")
+            Value = QString::number(++Calls);
+    };
+    Band(btMasterData, "MD", 10, 20, "frCust")
+        ->Script()
+        ->SetText("begin N := NEXTNO(1); MessageBox([Cust.Name], 'T', 0); DD.DataSource := 'frSales'; "
+                  "N := FormatFloat('0', N) end");
+    Memo("MDm", 10, "[N].[Cust.Name]");
+    Band(btDetailData, "DD", 40, 20, "frBuys");
+    Memo("DDm", 40, "[Doc]");
+    ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+    EXPECT_EQ(Texts(), "1.Alpha XS1 2.Beta XS1");
+    EXPECT_EQ(Calls, 2);
+    EXPECT_EQ(TModalSeam::MessageTexts().join(u' ').toStdString(), "Alpha Beta");
+}
