@@ -433,7 +433,8 @@ TEST_F(TEngineTest, AScriptNamingAnEmptySourceGivesTheWalkNoRecord)
                 for (const char* Name : {"MD", "DD"})
                     if (auto* B = static_cast<TfrBandView*>(Page->FindObject(Name)); B && PrintIfEmpty)
                         B->SetFlags(flBandPrintIfSubsetEmpty);
-                const QString Buys = QStringLiteral("if [Cust.Kind] = 'buy' then %1.DataSource := 'frBuys'").arg(Target);
+                const QString Buys =
+                    QStringLiteral("if [Cust.Kind] = 'buy' then %1.DataSource := 'frBuys'").arg(Target);
                 Page->FindObject(Row.ScriptOn)
                     ->Script()
                     ->SetText(Target == u"MD" ? QStringLiteral("MD.DataSource := 'frBuys'")

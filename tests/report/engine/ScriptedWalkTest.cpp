@@ -228,8 +228,8 @@ TEST_F(TEngineTest, AScriptFailingWhileAskedAheadFailsThePreparation)
                     QStringLiteral("begin %1; DD.DataSource := 'frSales' end").arg(Script));
                 EXPECT_FALSE(Report->PrepareReport());
                 EXPECT_EQ(Report->PreparedPageCount(), 0);
-                EXPECT_EQ(frErrorText.toStdString(),
-                          "An error occured during calculating\r\rReport: Report1\rObject: MD\r\r" + std::string(Message));
+                EXPECT_EQ(frErrorText.toStdString(), "An error occured during calculating\r\rReport: Report1\r"
+                                                     "Object: MD\r\r" + std::string(Message));
             }
         }
     }
@@ -246,7 +246,8 @@ TEST_F(TEngineTest, AScriptAskedAheadCallsNoFunctionOfTheApplication)
     Data("Sales", {"Doc"}, {"XS1"});
     Data("Buys", {"Doc"}, {});
     int Calls = 0;
-    Report->OnUserFunction = [&Calls](const QString& Name, const Variant&, const Variant&, const Variant&, Variant& Value) {
+    Report->OnUserFunction = [&Calls](const QString& Name, const Variant&, const Variant&, const Variant&,
+                                      Variant& Value) {
         if (Name == u"NEXTNO")
             Value = QString::number(++Calls);
     };
