@@ -68,18 +68,19 @@ void TfrBand::RebindDataSet(const QString& Text)
     // when its band prints.
     if (frAskingFor == this && !NamesASource(Text))
         return;
-    ++FNamings;
     // Bound in the middle of a walk that has drawn a record, a source would
     // be walked from its first record at every record whose script names it,
     // and one shared with another band would send that band's walk back too.
     // A recorded walk plays the records it counted on the source it had.
     if (FLooping && (FWalkDrawn || (FPlaying && NamesASource(Text)))) {
+        ++FNamings;
         FPendingSource = Text;
         return;
     }
     // Released and bound again, the same source would start over as well.
     if (AnsiCompareText(Text, FSourceText) == 0)
         return;
+    ++FNamings;
     BindDataSet(Text);
     // A script's unknown or empty name leaves a band that walks a source with
     // nothing more to print (a template's own unknown name means what it did).

@@ -80,10 +80,14 @@ public:
     void EndPlay();
     bool SourceReleased() const { return FSourceReleased; }
     bool WalkRanOut() const { return FRanOut; }
-    // Counts the sources scripts named for the band, the one it has too.
+    // Counts the names scripts gave the band that change its source; naming
+    // the source it has counts nothing.
     int Namings() const { return FNamings; }
+    // The name the band's source was bound by.
+    const QString& SourceText() const { return FSourceText; }
     // Runs the band's script as its Draw would, drawing nothing; Draw runs
-    // it again.
+    // it again. A script that fails leaves the band and its view current, as
+    // in Draw, for the error to name.
     void RunScriptAhead();
     // Takes ASource as the cross-tab source, owned when Owned is given.
     void SetCrossDataSet(TfrDataset* ASource, std::unique_ptr<TfrDataset> Owned);

@@ -192,13 +192,7 @@ void TfrBand::RunScriptAhead()
     TfrView* SavedView = CurView;
     CurBand = this;
     CurView = View;
-    try {
-        RunViewScript(&Script);
-    } catch (...) {
-        CurBand = SavedBand;
-        CurView = SavedView;
-        throw;
-    }
+    RunViewScript(&Script);
     CurBand = SavedBand;
     CurView = SavedView;
 }

@@ -24,6 +24,7 @@ bool frPrevFooterShown = false;
 int frPrevCurY = 0;
 int frPrevBottomY = 0;
 TfrBand* frAskingFor = nullptr;
+bool frAskWithheld = false;
 
 namespace frengine {
 
@@ -140,6 +141,7 @@ void frResetFormingState()
     frPrevCurY = 0;
     frPrevBottomY = 0;
     frAskingFor = nullptr;
+    frAskWithheld = false;
     EvaluatingNames.clear();
     SuppressErrors = false;
     frRegisteringAggregates = false;
@@ -269,15 +271,15 @@ public:
     void Run(int Level);
 
 private:
-    // What the scripts asked ahead answer for a walk over a source without
-    // records: no other source, one with records, one without.
-    enum class TAsked { Nothing, Records, NoRecord };
+    // What a walk has once the scripts before its first record are asked:
+    // records, none, or none on a source they named.
+    enum class TAsked { Records, Nothing, NoRecord };
 
     void Walk(TfrBand* Band, int Level);
     int DeepestLevel() const;
     bool Live(size_t Outer) const;
     void ShowList();
-    TAsked AskAgain(TfrBand* Band);
+    TAsked AskAgain(TfrBand* Band, int Level);
     void Rewind(TfrBand* Band);
     void Advance(TfrBand* Band, bool Printed, bool AtEnd);
     void GroupBreak(TfrBand* Band, bool Printed);
@@ -287,6 +289,7 @@ private:
     int FMaxLevel;
     std::vector<TfrBand*> FWaiting;
     std::vector<TfrBand*> FWalking;   // outermost first
+    int FShown = 0;                   // bands the waiting list has shown
 };
 
 const int LoopDataTypes[] = {btMasterData, btDetailData, btSubDetailData};
@@ -321,6 +324,7 @@ void TDataLoop::ShowList()
     for (TfrBand* Band : List) {
         if (!Live(0) || Band->WalkRanOut())
             return;
+        ++FShown;
         FPage->ShowBand(Band);
         if (Band->WalkRanOut())
             return;
@@ -339,6 +343,7 @@ public:
         for (int i = 0; FDictionary && i < FDictionary->Count(); ++i)
             FValues << FDictionary->GetValue(i);
         frAskingFor = Band;
+        frAskWithheld = false;
     }
     ~TAskedScripts()
     {
@@ -356,16 +361,21 @@ private:
     QList<Variant> FValues;
 };
 
-// A walk over a source without records asks the scripts of the bands that
-// would print before its first record, in their order (those waiting, its
-// group headers, its header, last itself), which source they name for it.
-// They change nothing else (frAskingFor) and run again when their bands
-// print, so a band that never prints leaves no trace of its script, and
-// each band a script moves to a source without records prints alike.
-TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band)
+// Before its first record a walk asks the scripts of the bands that would
+// print before that record, in their order (those waiting, its group
+// headers, its header, last itself), which source they name for it: a walk
+// under a master record always, so that a master whose detail they leave
+// without a record neither prints nor counts, the outermost walk only over a
+// source without records. They change nothing else (frAskingFor) and run
+// again when their bands print, so a band that never prints leaves no trace
+// of its script. An error a script raises here is the one it raises when its
+// band prints, and ends the preparation alike; one that may come of the
+// application's function it was not let call is left to that run.
+TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
 {
-    if (FPage->RecMode)
-        return TAsked::Nothing;
+    const TAsked Now = Band->DataSet->Eof() ? TAsked::Nothing : TAsked::Records;
+    if (FPage->RecMode || (Level == 1 && Now == TAsked::Records))
+        return Now;
     std::vector<TfrBand*> Ask = FWaiting;
     for (TfrBand* G = Band->FirstGroup; G; G = G->NextGroup)
         Ask.push_back(G);
@@ -374,20 +384,25 @@ TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band)
     Ask.push_back(Band);
     std::erase_if(Ask, [](const TfrBand* B) { return !TfrPage::BandExists(B) || B->Script.Count() == 0; });
     if (Ask.empty())
-        return TAsked::Nothing;
+        return Now;
     const int Named = Band->Namings();
     {
         TAskedScripts Asked(Band);
+        TfrBand* SavedBand = CurBand;
+        TfrView* SavedView = CurView;
         for (TfrBand* B : Ask) {
-            // A script that fails here fails again if its band prints.
             try {
                 B->RunScriptAhead();
             } catch (const Exception&) {
+                if (!frAskWithheld)
+                    throw;
+                CurBand = SavedBand;
+                CurView = SavedView;
             }
         }
     }
     if (Band->Namings() == Named || !Band->DataSet)
-        return TAsked::Nothing;
+        return Now;
     if (Band->DataSet->Eof())
         return TAsked::NoRecord;
     Rewind(Band);
@@ -525,9 +540,22 @@ void TDataLoop::Walk(TfrBand* Band, int Level)
     const size_t Entry = FWaiting.size();
     const size_t Outer = static_cast<size_t>(Level - 1);
     Rewind(Band);
-    const TAsked Asked = Band->DataSet->Eof() ? AskAgain(Band) : TAsked::Records;
-    if (Asked == TAsked::Nothing)
+    const QString Source = Band->SourceText();
+    const int Shown = FShown;
+    // Under a master record a walk that prints nothing takes back the source
+    // the scripts asked ahead named: their bands did not print.
+    auto TakeBack = [&] {
+        if (Level > 1 && FShown == Shown && Band->DataSet && AnsiCompareText(Band->SourceText(), Source) != 0)
+            Band->RebindDataSet(Source);
+    };
+    const TAsked Asked = AskAgain(Band, Level);
+    // A detail walk without a record prints nothing, whatever source the
+    // scripts named: its master waits, and is dropped unless it prints with
+    // an empty detail.
+    if (Asked == TAsked::Nothing || (Asked == TAsked::NoRecord && Level > 1)) {
+        TakeBack();
         return;
+    }
     if (Band->FirstGroup)
         StartGroups(Band->FirstGroup, FWaiting.size());
     if (Band->Header)
@@ -580,6 +608,7 @@ void TDataLoop::Walk(TfrBand* Band, int Level)
         // printed: its footer would print under no record.
         FPage->ShowBand(Band->Footer);
     }
+    TakeBack();
 }
 
 bool PageIsEmpty(TfrPage* Page)

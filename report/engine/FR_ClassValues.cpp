@@ -209,12 +209,17 @@ void TfrReport::GetVariableValue(const QString& Name, Variant& Value)
 void TfrReport::DoFunction(const QString& Name, const Variant& P1, const Variant& P2, const Variant& P3,
                            Variant& Value)
 {
+    // A script asked ahead for a source (frAskingFor) changes its variables
+    // alone: no stop, page, column or band, no object's property or method,
+    // no question to the user, no function of the application.
+    const bool Acts = !frAskingFor;
+    if (!Acts && (Name == u"MESSAGEBOX" || Name == u"INPUT")) {
+        frAskWithheld = true;
+        return;
+    }
     if (frCallLibraryFunction(Name, P1, P2, P3, Value))
         return;
     const QString Arg1 = VarToStr(P1);
-    // A script asked ahead for a source (frAskingFor) changes its variables
-    // alone: no stop, page, column or band, no object's property or method.
-    const bool Acts = !frAskingFor;
     if (Name == u"STOPREPORT") {
         if (CurReport && Acts)
             CurReport->SetTerminated(true);
@@ -255,8 +260,12 @@ void TfrReport::DoFunction(const QString& Name, const Variant& P1, const Variant
         GetObjectAndProperty(Name, Obj, Prop);
         if (Obj && Acts)
             Value = Obj->CallMethod(Prop, P1, P2, P3);
+        else if (!Acts && (Obj || OnUserFunction))
+            frAskWithheld = true;
     }
-    if (OnUserFunction)
+    // Asked ahead, the application's function is left to the run of the
+    // band that prints: one call per printed band.
+    if (OnUserFunction && Acts)
         OnUserFunction(Name, P1, P2, P3, Value);
 }
 

@@ -345,11 +345,12 @@ TEST_F(TEngineTest, BandScriptsNamingASourcePrintTheSameInEveryPass)
 }
 
 // A script names, for the band at the level its row gives, Buys (no records)
-// for the customers who buy and Sales (two) for the others. A source without
-// records gives the walk none: its footer counts 0, later customers print,
-// the second buyer, whose walk starts on Buys, as the first, and with "Print
-// if detail empty" only the buyers' own lines differ. One pass and two print
-// the same.
+// for the customers who buy and Sales (two) for the others. A detail left
+// without records prints nothing, and its buyer neither prints nor counts
+// unless "Print if detail empty" prints it with an empty detail; the second
+// buyer, whose walk starts on Buys, as the first. The master walk prints what
+// came before its first record, its footer counting 0. One pass and two
+// print the same.
 TEST_F(TEngineTest, AScriptNamingAnEmptySourceGivesTheWalkNoRecord)
 {
     struct TRow
@@ -360,21 +361,29 @@ TEST_F(TEngineTest, AScriptNamingAnEmptySourceGivesTheWalkNoRecord)
         const char* Expected;
         const char* WithPrintIfEmpty;   // nullptr: the same
         bool ByKind = false;            // customers in groups by kind
+        bool BuysOnly = false;          // naming nothing for the others
     };
     const TRow Rows[] = {
-        {"master data", "MD", "DD", "C:Alpha 1 2 =2 C:Beta =0 C:Delta =0 C:Gamma 1 2 =2",
-         "C:Alpha 1 2 =2 C:Beta C:Delta C:Gamma 1 2 =2"},
-        {"master data, in groups by kind", "MD", "DD",
-         "sale: C:Alpha 1 2 =2 n1 buy: C:Beta =0 C:Delta =0 n2 sale: C:Gamma 1 2 =2 n1",
+        {"master data", "MD", "DD", "C:Alpha 1 2 =2 C:Gamma 1 2 =2", "C:Alpha 1 2 =2 C:Beta C:Delta C:Gamma 1 2 =2"},
+        // The source a buyer's script named stays only once the buyer printed.
+        {"master data, Buys alone", "MD", "DD", "C:Alpha 1 2 =2 C:Gamma 1 2 =2",
+         "C:Alpha 1 2 =2 C:Beta C:Delta C:Gamma", false, true},
+        {"detail header, Buys alone", "DH", "DD", "C:Alpha DH 1 2 =2 C:Gamma DH 1 2 =2",
+         "C:Alpha DH 1 2 =2 C:Beta C:Delta C:Gamma DH 1 2 =2", false, true},
+        {"master data, in groups by kind", "MD", "DD", "sale: C:Alpha 1 2 =2 n1 sale: C:Gamma 1 2 =2 n1",
          "sale: C:Alpha 1 2 =2 n1 buy: C:Beta C:Delta n2 sale: C:Gamma 1 2 =2 n1", true},
-        {"detail header", "DH", "DD", "C:Alpha DH 1 2 =2 C:Beta DH =0 C:Delta DH =0 C:Gamma DH 1 2 =2", nullptr},
-        {"group header", "GH", "DD", "C:Alpha GH 1 2 =2 C:Beta GH =0 C:Delta GH =0 C:Gamma GH 1 2 =2", nullptr},
-        {"detail data, its own", "DD", "DD", "C:Alpha 1 2 =2 C:Beta =0 C:Delta =0 C:Gamma 1 2 =2", nullptr},
-        {"detail data", "DD", "SD", "C:Alpha d 1 2 =2 C:Beta d =0 C:Delta d =0 C:Gamma d 1 2 =2",
+        {"detail header", "DH", "DD", "C:Alpha DH 1 2 =2 C:Gamma DH 1 2 =2",
+         "C:Alpha DH 1 2 =2 C:Beta C:Delta C:Gamma DH 1 2 =2"},
+        {"group header", "GH", "DD", "C:Alpha GH 1 2 =2 C:Gamma GH 1 2 =2",
+         "C:Alpha GH 1 2 =2 C:Beta C:Delta C:Gamma GH 1 2 =2"},
+        {"detail data, its own", "DD", "DD", "C:Alpha 1 2 =2 C:Gamma 1 2 =2",
+         "C:Alpha 1 2 =2 C:Beta C:Delta C:Gamma 1 2 =2"},
+        {"detail data", "DD", "SD", "C:Alpha d 1 2 =2 C:Gamma d 1 2 =2",
          "C:Alpha d 1 2 =2 C:Beta d C:Delta d C:Gamma d 1 2 =2"},
-        {"subdetail header", "SH", "SD",
-         "C:Alpha d SH 1 2 =2 C:Beta d SH =0 C:Delta d SH =0 C:Gamma d SH 1 2 =2", nullptr},
-        {"subdetail data, its own", "SD", "SD", "C:Alpha d 1 2 =2 C:Beta d =0 C:Delta d =0 C:Gamma d 1 2 =2", nullptr},
+        {"subdetail header", "SH", "SD", "C:Alpha d SH 1 2 =2 C:Gamma d SH 1 2 =2",
+         "C:Alpha d SH 1 2 =2 C:Beta d C:Delta d C:Gamma d SH 1 2 =2"},
+        {"subdetail data, its own", "SD", "SD", "C:Alpha d 1 2 =2 C:Gamma d 1 2 =2",
+         "C:Alpha d 1 2 =2 C:Beta d C:Delta d C:Gamma d 1 2 =2"},
         {"master header", "MH", "MD", "MH =0", nullptr},
         {"master's group header", "GH", "MD", "GH =0", nullptr},
     };
@@ -424,12 +433,13 @@ TEST_F(TEngineTest, AScriptNamingAnEmptySourceGivesTheWalkNoRecord)
                 for (const char* Name : {"MD", "DD"})
                     if (auto* B = static_cast<TfrBandView*>(Page->FindObject(Name)); B && PrintIfEmpty)
                         B->SetFlags(flBandPrintIfSubsetEmpty);
+                const QString Buys =
+                    QStringLiteral("if [Cust.Kind] = 'buy' then %1.DataSource := 'frBuys'").arg(Target);
                 Page->FindObject(Row.ScriptOn)
                     ->Script()
                     ->SetText(Target == u"MD" ? QStringLiteral("MD.DataSource := 'frBuys'")
-                                              : QStringLiteral("if [Cust.Kind] = 'buy' then %1.DataSource := 'frBuys' "
-                                                               "else %1.DataSource := 'frSales'")
-                                                    .arg(Target));
+                              : Row.BuysOnly  ? Buys
+                                              : Buys + QStringLiteral(" else %1.DataSource := 'frSales'").arg(Target));
                 ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
                 EXPECT_EQ(Texts(), PrintIfEmpty && Row.WithPrintIfEmpty ? Row.WithPrintIfEmpty : Row.Expected);
             }

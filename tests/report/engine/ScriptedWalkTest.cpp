@@ -146,3 +146,120 @@ TEST_F(TEngineTest, ScriptsCountThePrintedBandsOnly)
         }
     }
 }
+
+// Customers Alpha, Beta, Gamma and Delta with 2, 0, 1 and 0 documents, on
+// frDocs and, for the buyer Gamma, alike on frBuys, walked per customer. A
+// script anywhere before the detail's first record names the source the
+// detail already has, or chooses between the two: the masters without
+// documents are neither printed nor counted, as without a script, unless
+// "Print if detail empty" prints them with empty details. One pass and two
+// print the same.
+TEST_F(TEngineTest, AMasterWithoutDetailRecordsPrintsAsWithoutItsScript)
+{
+    const char* const ScriptOn[] = {"", "MD", "GH", "DH", "DD"};
+    const QString Scripts[] = {
+        "DD.DataSource := 'frDocs'",
+        "if [Cust.Kind] = 'buy' then DD.DataSource := 'frBuys' else DD.DataSource := 'frDocs'",
+    };
+    TMemDataSet* Cust = Data("Cust", {"Name", "Kind", "Docs:i"},
+                             {"Alpha,sale,2", "Beta,sale,0", "Gamma,buy,1", "Delta,sale,0"});
+    for (const char* Name : {"frDocs", "frBuys"}) {
+        auto* Docs = new TdaZeveDataset(&Form);
+        Docs->SetName(Name);
+        Docs->OnCheckEOF = [Cust, Docs](QObject*, bool& Eof) {
+            Eof = Docs->RecNo() >= Cust->FieldByName("Docs")->AsInteger();
+        };
+    }
+    for (const char* On : ScriptOn) {
+        for (const QString& Script : Scripts) {
+            for (bool PrintIfEmpty : {false, true}) {
+                for (bool TwoPasses : {false, true}) {
+                    SCOPED_TRACE(std::string("on '") + On + "': " + Script.toStdString() +
+                                 (PrintIfEmpty ? ", print if detail empty" : "") + (TwoPasses ? ", two passes" : ""));
+                    while (Page->Count() > 0)
+                        Page->Delete(0);
+                    Report->SetDoublePass(TwoPasses);
+                    Band(btMasterData, "MD", 10, 20, "frCust")->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
+                    Memo("MDm", 10, "[Cust.Name]");
+                    Band(btGroupHeader, "GH", 40, 20, "'g'")->SetMaster("DD");
+                    Band(btDetailHeader, "DH", 70, 20);
+                    Band(btDetailData, "DD", 100, 20, "frDocs");
+                    Memo("DDm", 100, "d[LINE#]");
+                    Band(btDetailFooter, "DF", 130, 20);
+                    Memo("DFm", 130, "=[COUNT(DD)]");
+                    Band(btMasterFooter, "MF", 160, 20);
+                    Memo("MFm", 160, "customers [COUNT(MD)]");
+                    if (*On)
+                        Page->FindObject(On)->Script()->SetText("begin " + Script + " end");
+                    ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+                    EXPECT_EQ(Texts(), PrintIfEmpty ? "Alpha d1 d2 =2 Beta Gamma d1 =1 Delta customers 4"
+                                                    : "Alpha d1 d2 =2 Gamma d1 =1 customers 2");
+                }
+            }
+        }
+    }
+}
+
+// The master's script fails before it names its detail's source: asked
+// ahead while its detail stands on an empty source, or on one with records,
+// it fails the preparation as when the master prints before its detail
+// ("Print if detail empty"): the same message, naming the master, and no page.
+TEST_F(TEngineTest, AScriptFailingWhileAskedAheadFailsThePreparation)
+{
+    TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrOk; });
+    Data("Cust", {"Name", "Kind"}, {"Alpha,sale", "Beta,buy"});
+    Data("Sales", {"Doc"}, {"XS1"});
+    Data("Buys", {"Doc"}, {});
+    const std::pair<const char*, const char*> Failing[] = {
+        {"X := [Cust.Kindd]", "Undefined symbol \"CUST.KINDD\""},
+        {"X := 'a' + 1", "Could not convert variant of type (String) into type (Double)"},
+    };
+    for (const auto& [Script, Message] : Failing) {
+        for (const char* Source : {"frSales", "frBuys"}) {
+            for (bool PrintIfEmpty : {true, false}) {
+                SCOPED_TRACE(std::string(Script) + " over " + Source + (PrintIfEmpty ? ", print if detail empty" : ""));
+                while (Page->Count() > 0)
+                    Page->Delete(0);
+                Band(btMasterData, "MD", 10, 20, "frCust")->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
+                Memo("MDm", 10, "[Cust.Name]");
+                Band(btDetailData, "DD", 40, 20, Source);
+                Memo("DDm", 40, "[Doc]");
+                Page->FindObject("MD")->Script()->SetText(
+                    QStringLiteral("begin %1; DD.DataSource := 'frSales' end").arg(Script));
+                EXPECT_FALSE(Report->PrepareReport());
+                EXPECT_EQ(Report->PreparedPageCount(), 0);
+                EXPECT_EQ(frErrorText.toStdString(), "An error occured during calculating\r\rReport: Report1\r"
+                                                     "Object: MD\r\r" + std::string(Message));
+            }
+        }
+    }
+}
+
+// An application's function and a message box in a master's script that is
+// asked ahead which source it names for its detail: only the printed master
+// calls the function, once, and shows the box, once. A value that asking
+// could not read fails nothing.
+TEST_F(TEngineTest, AScriptAskedAheadCallsNoFunctionOfTheApplication)
+{
+    TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrOk; });
+    Data("Cust", {"Name"}, {"Alpha", "Beta"});
+    Data("Sales", {"Doc"}, {"XS1"});
+    Data("Buys", {"Doc"}, {});
+    int Calls = 0;
+    Report->OnUserFunction = [&Calls](const QString& Name, const Variant&, const Variant&, const Variant&,
+                                      Variant& Value) {
+        if (Name == u"NEXTNO")
+            Value = QString::number(++Calls);
+    };
+    Band(btMasterData, "MD", 10, 20, "frCust")
+        ->Script()
+        ->SetText("begin N := NEXTNO(1); MessageBox([Cust.Name], 'T', 0); DD.DataSource := 'frSales'; "
+                  "N := FormatFloat('0', N) end");
+    Memo("MDm", 10, "[N].[Cust.Name]");
+    Band(btDetailData, "DD", 40, 20, "frBuys");
+    Memo("DDm", 40, "[Doc]");
+    ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+    EXPECT_EQ(Texts(), "1.Alpha XS1 2.Beta XS1");
+    EXPECT_EQ(Calls, 2);
+    EXPECT_EQ(TModalSeam::MessageTexts().join(u' ').toStdString(), "Alpha Beta");
+}
