@@ -130,8 +130,15 @@ void RestoreDatabase(TOpenDialog& Dialog)
     try {
         Check = ShareDataModule->ADOConnection1->RestoreFrom(Dialog.FileName(), Schema);
     } catch (const EBackupError& E) {
-        ShowMessage(E.Busy() ? Failed + QStringLiteral("另一个程序正在写入数据库，当前数据未作改变，请稍后再试")
-                             : WriteFailure(QStringLiteral("数据库恢复"), E));
+        switch (E.Busy()) {
+        case TBackupBusy::Writing:
+            ShowMessage(Failed + QStringLiteral("另一个程序正在写入数据库，当前数据未作改变，请稍后再试"));
+            break;
+        case TBackupBusy::Reading:
+            ShowMessage(Failed + QStringLiteral("数据库正被另一个程序使用，当前数据未作改变，请稍后再试"));
+            break;
+        case TBackupBusy::None: ShowMessage(WriteFailure(QStringLiteral("数据库恢复"), E)); break;
+        }
         return;
     } catch (const Exception& E) {
         ShowMessage(Failed + E.Message());

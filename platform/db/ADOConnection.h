@@ -25,20 +25,23 @@ class EDatabaseBusy : public EDatabaseError
 
 // A backup or restore that could not be written. ErrorCode is the system's
 // error number (errno) where the system refused a step, else 0; Busy tells
-// that another connection kept the database past the wait.
+// that another connection kept the database past the wait: Writing while
+// it wrote, Reading while it read and the restore had to write the file.
+enum class TBackupBusy { None, Writing, Reading };
+
 class EBackupError : public EDatabaseError
 {
 public:
-    EBackupError(const QString& Message, int ErrorCode, bool Busy = false)
+    EBackupError(const QString& Message, int ErrorCode, TBackupBusy Busy = TBackupBusy::None)
         : EDatabaseError(Message), FErrorCode(ErrorCode), FBusy(Busy)
     {
     }
     int ErrorCode() const { return FErrorCode; }
-    bool Busy() const { return FBusy; }
+    TBackupBusy Busy() const { return FBusy; }
 
 private:
     int FErrorCode;
-    bool FBusy;
+    TBackupBusy FBusy;
 };
 
 // What is wrong with a database file offered for a restore.
@@ -87,11 +90,12 @@ public:
     // FileName is removed.
     void BackupTo(const QString& FileName);
     // Whether FileName opens read-only as a database of this engine, holds every
-    // table SchemaSql creates with exactly its columns (other tables may stand
+    // table SchemaSql creates with exactly its columns, each declaring the
+    // same default (other tables may stand
     // beside them) and no trigger or view SchemaSql does not create, and passes
     // the engine's integrity check without a word. Never writes it; its schema
     // can call none of the program's functions and nothing the engine deems
-    // unsafe.
+    // unsafe. Raises EBackupError when the engine runs out of memory.
     static TDbFileCheck CheckDatabaseFile(const QString& FileName, const QString& SchemaSql);
     // Replaces the rows of every table SchemaSql creates with those of the
     // regular file FileName as the engine reads it (its journal included, its
@@ -101,7 +105,8 @@ public:
     // CheckDatabaseFile does. The database keeps its own schema and text
     // encoding: the rows are written by column name in one write transaction,
     // which waits for other connections' writes as long as the busy timeout
-    // and lets them read the old rows until its commit, and each counter ends
+    // and lets them read the old rows until its commit, which waits a second
+    // for their reads (Busy tells which kept it), and each counter ends
     // at the largest of its own, the file's and the file's largest index, so
     // no index is ever handed out twice. A row that does not fit our columns,
     // or a counter left without room, refuses the file; any failure leaves the

@@ -49,6 +49,9 @@ public:
 
 std::unique_ptr<TDbEngine> CreateSqliteEngine();
 
+// How long a statement waits for another connection's lock before it gives up.
+constexpr int BusyWaitMs = 3000;
+
 // A table or column name in double quotes, quotes inside doubled.
 inline QString QuoteName(const QString& Name)
 {

@@ -492,7 +492,7 @@ void TSqliteEngine::Open(const QString& FileName)
         Close();
         throw EDatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(FileName, Msg));
     }
-    sqlite3_busy_timeout(FDb, 3000);
+    sqlite3_busy_timeout(FDb, BusyWaitMs);
     try {
         LoadTextColumns(); // also proves the file is a database
     } catch (const EDatabaseError&) {

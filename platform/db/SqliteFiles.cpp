@@ -100,12 +100,16 @@ QString CopyFileInto(int From, const QByteArray& Name, int To)
 // shared range for reading while it reads; a writer takes the reserved byte
 // while it writes its journal, and the pending byte and the shared range for
 // writing before it writes the file itself. In write-ahead logging the
-// writer and the checkpoint each hold one byte of the "-shm" file.
+// "-shm" file holds one byte for the log's writer, one for the checkpoint and
+// one for each of the readers' marks: a writer starts the log over only when
+// it can take every mark but the first, and only a checkpoint writes the file.
 constexpr off_t PendingByte = 0x40000000;
 constexpr off_t ReservedByte = PendingByte + 1;
 constexpr off_t SharedFirst = PendingByte + 2;
 constexpr off_t SharedSize = 510;
-constexpr off_t LogWriterByte = 120; // the checkpoint's follows it
+constexpr off_t CheckpointByte = 121;
+constexpr off_t FirstMarkByte = 124; // the marks after the first one
+constexpr int MarkCount = 4;
 
 // A lock of the open file description, not of the process: SQLite closing
 // its own descriptor of the file cannot drop it, and it meets SQLite's locks
@@ -153,17 +157,30 @@ private:
 
 enum class TTaken { Copied, Busy, Failed };
 
-// A journal SQLite would play back before reading the file: there, not
-// emptied, and no writer holding the file (its own journal is no part of
-// what is committed). Read while the file is held for reading, so no one can
-// play it back or begin another meanwhile.
-bool HotJournal(int Db, const QByteArray& Journal)
+enum class TJournal { None, Hot, Unreadable };
+
+// Whether a journal SQLite would play back before reading the file is there:
+// not emptied, and no writer holding the file (its own journal is no part of
+// what is committed). One that cannot be read may be hot, so SQLite refuses
+// the file then, and so do we; Problem says why. Read while the file is held
+// for reading, so no one can play it back or begin another meanwhile.
+TJournal JournalState(int Db, const QByteArray& Journal, QString& Problem)
 {
-    const TFd Fd(open(Journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    char First = 0;
     struct stat St{};
-    return *Fd >= 0 && fstat(*Fd, &St) == 0 && S_ISREG(St.st_mode) && pread(*Fd, &First, 1, 0) == 1 && First != 0
-        && fstat(Db, &St) == 0 && St.st_size > 0 && !HeldByAnother(Db, ReservedByte);
+    if (fstat(Db, &St) != 0 || St.st_size == 0 || HeldByAnother(Db, ReservedByte))
+        return TJournal::None;
+    const TFd Fd(open(Journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (*Fd < 0 && errno == ENOENT)
+        return TJournal::None;
+    char First = 0;
+    if (*Fd >= 0 && fstat(*Fd, &St) == 0 && !S_ISREG(St.st_mode))
+        return TJournal::None;
+    const ssize_t Read = *Fd < 0 ? -1 : pread(*Fd, &First, 1, 0);
+    if (Read < 0) {
+        Problem = SystemError(errno);
+        return TJournal::Unreadable;
+    }
+    return Read == 1 && First != 0 ? TJournal::Hot : TJournal::None;
 }
 
 // Copies Companion of Source, if it is there, beside Temp.
@@ -172,6 +189,10 @@ TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char
     const QByteArray From = Source + Companion;
     const TFd Fd(open(From.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat St{};
+    if (*Fd < 0 && errno != ENOENT) {
+        Problem = SystemError(errno);
+        return TTaken::Failed;
+    }
     if (*Fd < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return TTaken::Copied;
     const TFd To(open((Temp.Name() + Companion).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -185,11 +206,24 @@ TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char
     return Problem.isEmpty() ? TTaken::Copied : TTaken::Failed;
 }
 
+// Holds the log of Log's database as its readers do, against what would
+// change what is committed in the file and the log: the checkpoint, and the
+// writer starting the log over. Its writer may go on adding commits, which a
+// copy holds in part at most, and SQLite drops as a crash's.
+int HoldLog(int Log)
+{
+    int Got = TakeLock(Log, F_RDLCK, CheckpointByte, 1);
+    for (int Mark = 0; Got == 1 && Mark < MarkCount; ++Mark)
+        if (const int Held = TakeLock(Log, F_RDLCK, FirstMarkByte + Mark, 1); Held != 0)
+            return Held;
+    return Got == 1 ? 0 : Got;
+}
+
 // Copies the database Db (the open file Source) into Temp while holding it
 // as SQLite's readers do, so that no commit falls into the copy: with the
 // journal SQLite would play back, or in write-ahead logging with its log,
-// then held against its writer and its checkpoints too. A log beside a file
-// whose header does not say write-ahead logging is no part of it.
+// then held as its readers hold it. A log beside a file whose header does not
+// say write-ahead logging is no part of it.
 TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString& Problem)
 {
     const auto Refused = [&](int Got) {
@@ -210,13 +244,16 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     const TFd Log(Logging ? open(Shm.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
     // Without its "-shm" no one uses the log; one who begins meanwhile makes it.
     const bool Unused = Logging && *Log < 0 && errno == ENOENT;
-    if (Logging && !Unused && (*Log < 0 || (Got = TakeLock(*Log, F_RDLCK, LogWriterByte, 2)) <= 0))
+    if (Logging && !Unused && (*Log < 0 || (Got = HoldLog(*Log)) <= 0))
         return Refused(*Log < 0 ? -1 : Got);
     Problem = CopyFileInto(Db, Source, Temp.Handle());
     if (!Problem.isEmpty())
         return TTaken::Failed;
     TTaken Taken = TTaken::Copied;
-    if (HotJournal(Db, Source + "-journal"))
+    const TJournal Journal = JournalState(Db, Source + "-journal", Problem);
+    if (Journal == TJournal::Unreadable)
+        return TTaken::Failed;
+    if (Journal == TJournal::Hot)
         Taken = CopyCompanion(Source, Temp, "-journal", Problem);
     else if (Logging)
         Taken = CopyCompanion(Source, Temp, "-wal", Problem);
@@ -346,6 +383,9 @@ bool SameFolder(const QByteArray& A, const QByteArray& B)
 int SystemErrno(sqlite3* Db, int Rc)
 {
     const int Code = Rc & 0xff;
+    // Memory the engine could not get, which the system's number names too.
+    if (Code == SQLITE_NOMEM)
+        return ENOMEM;
     // A number the file kept from an earlier failure says nothing of a
     // statement the engine itself refused.
     if (Code != SQLITE_IOERR && Code != SQLITE_CANTOPEN && Code != SQLITE_FULL)
@@ -376,7 +416,7 @@ TDbFileCheck CopySource(const QByteArray& Source, const TTempFile& Temp)
     if (fstat(*Db, &St) != 0 || !S_ISREG(St.st_mode))
         return {dfNotDatabase, QStringLiteral("'%1' is not a regular file").arg(QFile::decodeName(Source)), {}, {}};
     // As long as the program waits for another copy's write.
-    const QDeadlineTimer Wait(3000);
+    const QDeadlineTimer Wait(BusyWaitMs);
     for (int Pause = 1;; Pause = std::min(Pause * 2, 50)) {
         QString Problem;
         const TTaken Taken = CopyHeld(*Db, Source, Temp, Problem);

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -35,7 +37,7 @@ TAffinity AffinityOf(const QString& Type)
 
 int ReadColumns(sqlite3* Db, TShapeTable& Table)
 {
-    char* Sql = sqlite3_mprintf("SELECT name, type, pk FROM pragma_table_xinfo(%Q)", Table.Name.toUtf8().constData());
+    char* Sql = sqlite3_mprintf("SELECT name, type, pk, dflt_value FROM pragma_table_xinfo(%Q)", Table.Name.toUtf8().constData());
     sqlite3_stmt* S = nullptr;
     int Rc = sqlite3_prepare_v2(Db, Sql, -1, &S, nullptr);
     sqlite3_free(Sql);
@@ -50,7 +52,10 @@ int ReadColumns(sqlite3* Db, TShapeTable& Table)
         const TAffinity Affinity = AffinityOf(Type);
         Table.Columns.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(S, 0))),
                                  Affinity == TAffinity::Integer || Affinity == TAffinity::Real,
-                                 Affinity == TAffinity::Blob, Affinity == TAffinity::Text});
+                                 Affinity == TAffinity::Blob, Affinity == TAffinity::Text,
+                                 sqlite3_column_type(S, 3) == SQLITE_NULL
+                                     ? QString()
+                                     : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(S, 3)))});
         Rc = SQLITE_OK;
     }
     sqlite3_finalize(S);
@@ -83,16 +88,17 @@ int ReadShape(sqlite3* Db, TSchemaShape& Shape)
 }
 
 // The first table of Expected that Found misses, else the first column that
-// differs, or none.
+// differs, or none. A column declaring another default than ours is not
+// ours: the rows made before it was added hold that default, whatever it is.
 TDbFileCheck CompareColumns(const std::vector<TShapeTable>& Expected, const std::vector<TShapeTable>& Found)
 {
     const auto FoundTable = [&](const QString& Table) {
         return std::find_if(Found.begin(), Found.end(),
                             [&](const TShapeTable& T) { return T.Name.compare(Table, Qt::CaseInsensitive) == 0; });
     };
-    const auto Holds = [](const TShapeTable& Table, const QString& Column) {
-        return std::any_of(Table.Columns.begin(), Table.Columns.end(),
-                           [&](const TShapeColumn& C) { return C.Name.compare(Column, Qt::CaseInsensitive) == 0; });
+    const auto FoundColumn = [](const TShapeTable& Table, const QString& Column) {
+        return std::find_if(Table.Columns.begin(), Table.Columns.end(),
+                            [&](const TShapeColumn& C) { return C.Name.compare(Column, Qt::CaseInsensitive) == 0; });
     };
     for (const TShapeTable& Table : Expected)
         if (FoundTable(Table.Name) == Found.end())
@@ -100,10 +106,11 @@ TDbFileCheck CompareColumns(const std::vector<TShapeTable>& Expected, const std:
     for (const TShapeTable& Table : Expected) {
         const TShapeTable& Other = *FoundTable(Table.Name);
         for (const TShapeColumn& Column : Table.Columns)
-            if (!Holds(Other, Column.Name))
+            if (const auto Theirs = FoundColumn(Other, Column.Name);
+                Theirs == Other.Columns.end() || Theirs->Default != Column.Default)
                 return {dfMissingColumn, Table.Name, Column.Name, {}};
         for (const TShapeColumn& Column : Other.Columns)
-            if (!Holds(Table, Column.Name))
+            if (FoundColumn(Table, Column.Name) == Table.Columns.end())
                 return {dfExtraColumn, Table.Name, Column.Name, {}};
     }
     return {};
@@ -193,6 +200,8 @@ TDbFileCheck Fault(sqlite3* Db, int Rc)
 {
     const QString Words = EngineWords(Db, Rc);
     switch (Rc & 0xff) {
+    // Memory is no fault of the file.
+    case SQLITE_NOMEM: throw EBackupError(QStringLiteral("Cannot read the chosen file: %1").arg(Words), ENOMEM);
     case SQLITE_NOTADB: return {dfNotDatabase, Words, {}, {}};
     case SQLITE_CORRUPT: return {dfDamaged, Words, {}, {}};
     default: return {dfCannotOpen, Words, {}, {}};
@@ -218,6 +227,8 @@ TSchemaShape SchemaShape(const QString& SchemaSql)
     }
     const QString Words = EngineWords(Db, Rc);
     sqlite3_close_v2(Db);
+    if ((Rc & 0xff) == SQLITE_NOMEM)
+        throw EBackupError(QStringLiteral("The schema does not run: %1").arg(Words), ENOMEM);
     if (Rc != SQLITE_OK)
         throw EDatabaseError(QStringLiteral("The schema does not run: %1").arg(Words));
     return Shape;
@@ -271,7 +282,6 @@ TDbFileCheck CheckSqliteFile(const QString& FileName, const QString& SchemaSql)
         return {dfNotDatabase, QStringLiteral("'%1' is not a regular file").arg(FileName), {}, {}};
     sqlite3* Db = nullptr;
     const int Rc = OpenForeign(Path, SQLITE_OPEN_READONLY, &Db);
-    const TDbFileCheck Result = Rc == SQLITE_OK ? CheckOpenFile(Db, Expected) : TDbFileCheck{dfCannotOpen, EngineWords(Db, Rc), {}, {}};
-    sqlite3_close_v2(Db);
-    return Result;
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> Closed(Db, &sqlite3_close_v2);
+    return Rc == SQLITE_OK ? CheckOpenFile(Db, Expected) : TDbFileCheck{dfCannotOpen, EngineWords(Db, Rc), {}, {}};
 }

@@ -16,13 +16,13 @@ namespace {
 
 using TConnection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
 
-// A failed step of the open database: another copy holding it, or a write
-// the system refused.
-EBackupError LiveFailure(sqlite3* Live, int Rc)
+// A failed step of the open database: another copy holding it (Busy says
+// how), or a write the system refused.
+EBackupError LiveFailure(sqlite3* Live, int Rc, TBackupBusy Busy = TBackupBusy::Writing)
 {
     const int Code = Rc & 0xff;
     return EBackupError(QStringLiteral("Cannot write into the database: %1").arg(EngineWords(Live, Rc)),
-                        SystemErrno(Live, Rc), Code == SQLITE_BUSY || Code == SQLITE_LOCKED);
+                        SystemErrno(Live, Rc), Code == SQLITE_BUSY || Code == SQLITE_LOCKED ? Busy : TBackupBusy::None);
 }
 
 void LiveExec(sqlite3* Live, const QString& Sql)
@@ -88,7 +88,17 @@ public:
     }
     TLiveTransaction(const TLiveTransaction&) = delete;
     TLiveTransaction& operator=(const TLiveTransaction&) = delete;
-    void Commit() { LiveExec(FLive, QStringLiteral("COMMIT")); }
+    // Only other copies' reads can keep the file from being written now: the
+    // commit waits for them a second, and then gives up. Their own reads that
+    // begin meanwhile wait behind it, and a second leaves them time to go on.
+    void Commit()
+    {
+        sqlite3_busy_timeout(FLive, 1000);
+        const int Rc = sqlite3_exec(FLive, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(FLive, BusyWaitMs);
+        if (Rc != SQLITE_OK)
+            throw LiveFailure(FLive, Rc, TBackupBusy::Reading);
+    }
 
 private:
     sqlite3* FLive;
@@ -385,6 +395,10 @@ TDbFileCheck OpenCopy(const QByteArray& File, const TSchemaShape& Expected, TCon
     QString Mode;
     if (Rc == SQLITE_OK)
         Rc = EachRow(Db, "PRAGMA journal_mode = DELETE", [&](const QString& Value) { Mode = Value; });
+    // Folding writes only our copy: its failure is the system's, as any write's.
+    if (const int Code = Rc & 0xff; Code == SQLITE_IOERR || Code == SQLITE_FULL || Code == SQLITE_NOMEM)
+        throw EBackupError(QStringLiteral("Cannot write the copy of the chosen file: %1").arg(EngineWords(Db, Rc)),
+                           SystemErrno(Db, Rc));
     if (Rc != SQLITE_OK)
         return Fault(Db, Rc);
     if (Mode != QLatin1String("delete"))

@@ -41,8 +41,8 @@ void RemoveLeftovers(const QByteArray& Folder);
 QByteArray FolderOf(const QByteArray& File);
 bool SameFolder(const QByteArray& A, const QByteArray& B);
 QString SystemError(int Error);
-// The system's error number behind a failed step of Db's own file, 0 when
-// the failure was not the system's.
+// The system's error number behind a failed step of Db's own file (ENOMEM
+// for the engine's memory), 0 when the failure was not the system's.
 int SystemErrno(sqlite3* Db, int Rc);
 
 // Copies Source, with the journal or log SQLite reads beside it, into Temp,
@@ -56,6 +56,8 @@ TDbFileCheck CopySource(const QByteArray& Source, const TTempFile& Temp);
 // trusted_schema off and the defensive flag on. SQLite's result code.
 int OpenForeign(const QByteArray& File, int Flags, sqlite3** Db);
 QString EngineWords(sqlite3* Db, int Rc);
+// The fault of a file the engine could not read; raises EBackupError when
+// the engine ran out of memory.
 TDbFileCheck Fault(sqlite3* Db, int Rc);
 
 // Runs Sql and hands every row's first column, as text, to Row; SQLite's
@@ -82,6 +84,7 @@ struct TShapeColumn
     bool Numbers = false; // INTEGER or REAL affinity: text there is a value the column cannot hold
     bool Blobs = false;   // BLOB affinity: the only kind that holds blobs as the program reads them
     bool Text = false;    // TEXT affinity: a number there is kept as text
+    QString Default;      // as declared, null without one: what a row made before the column holds
 };
 struct TShapeTable
 {

@@ -16,13 +16,19 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <iostream>
+#include <linux/capability.h>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +68,28 @@ public:
 private:
     QTemporaryDir FTemp;
     QProcess FProcess;
+};
+
+// While it lives, this thread opens only what the files' modes let it: the
+// superuser's rights to pass them over are dropped (another user has none).
+class TModesOnly
+{
+public:
+    TModesOnly()
+    {
+        syscall(SYS_capget, &FHeader, FSaved);
+        __user_cap_data_struct Data[2];
+        std::memcpy(Data, FSaved, sizeof Data);
+        Data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        EXPECT_EQ(syscall(SYS_capset, &FHeader, Data), 0) << std::strerror(errno);
+    }
+    ~TModesOnly() { syscall(SYS_capset, &FHeader, FSaved); }
+    TModesOnly(const TModesOnly&) = delete;
+    TModesOnly& operator=(const TModesOnly&) = delete;
+
+private:
+    __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct FSaved[2]{};
 };
 
 class DataMaintenanceTest : public TAppFixture
@@ -111,7 +139,14 @@ protected:
                     Answer = QStringLiteral("saved");
                 } else if (Line.starts_with("keep")) {
                     std::cout << "=> started" << std::endl;
-                    Answer = KeepWorking(Line == "keep writing");
+                    Answer = KeepWorking(Line);
+                } else if (Line == "hold reading") {
+                    // A long report's read, or a database browser's: held until the copy ends.
+                    sqlite3* Reader = nullptr;
+                    sqlite3_open(QFile::encodeName(Database).constData(), &Reader);
+                    Answer = sqlite3_exec(Reader, "BEGIN; SELECT count(*) FROM Contact;", nullptr, nullptr, nullptr) == SQLITE_OK
+                        ? QStringLiteral("holding")
+                        : QString::fromUtf8(sqlite3_errmsg(Reader));
                 } else if (Line.starts_with("hold")) {
                     // More than the page cache holds: pages reach the file, the journal stays
                     // beside it. One row stays in memory: others may read meanwhile.
@@ -132,10 +167,14 @@ protected:
         }
     }
     // Until the next command line: commits that keep the first account's
-    // base equal to the number of customers, or reads of the account list as
-    // the program reads it. How many failed of how many.
-    QString KeepWorking(bool Writing)
+    // base equal to the number of customers ("keep writing", in write-ahead
+    // logging "keep logging"), or reads of the account list as the program
+    // reads it. How many failed of how many.
+    QString KeepWorking(const std::string& How)
     {
+        const bool Writing = How != "keep reading";
+        if (How == "keep logging")
+            Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         if (Writing)
             Exec(QStringLiteral("PRAGMA synchronous = OFF"));
         TADOConnection* Connection = ShareDataModule->ADOConnection1;
@@ -426,11 +465,14 @@ TEST_F(DataMaintenanceTest, RestoreBesideASecondCopy)
         {"writing until shortly after", "hold briefly", Restored},
         {"writing past the wait", "hold",
          QStringLiteral("数据库恢复失败：另一个程序正在写入数据库，当前数据未作改变，请稍后再试")},
+        {"reading past the wait", "hold reading",
+         QStringLiteral("数据库恢复失败：数据库正被另一个程序使用，当前数据未作改变，请稍后再试")},
     };
     for (const auto& Row : Rows) {
         // Data the backup does not hold, on pages the other copy's write changes.
         ShareDataModule->ADOConnection1->BeginTrans();
         Exec(QStringLiteral("Delete From Account Where AccountIndex > 1"));
+        Exec(QStringLiteral("Delete From Contact Where ContactIndex > 1"));
         for (int i = 0; i < 100; ++i)
             Exec(QStringLiteral("Insert Into Contact (ContactUser, ContactContent) Values (2, '%1')").arg(QString(300, u'旧')));
         ShareDataModule->ADOConnection1->CommitTrans();
@@ -440,11 +482,22 @@ TEST_F(DataMaintenanceTest, RestoreBesideASecondCopy)
         if (Row.Hold) {
             EXPECT_EQ(Copy.Ask(Row.Hold), QStringLiteral("holding")) << Row.Name;
         }
+        // Beside a long read, a third copy's short ones go on through the restore.
+        const bool Reading = Row.Hold && std::string_view(Row.Hold) == "hold reading";
+        std::optional<TSecondCopy> Third;
+        if (Reading) {
+            Third.emplace(AppPath + QStringLiteral("Tallybridge.mdb"));
+            EXPECT_EQ(Third->Ask("keep reading"), QStringLiteral("started"));
+        }
         TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrYes; },
                                 [&](const TFileRequest&) { return InFolder("good.mdb"); });
         TOpenDialog Dialog;
         RestoreDatabase(Dialog);
         EXPECT_EQ(TModalSeam::MessageTexts().value(1), Row.Message) << Row.Name;
+        if (Reading) {
+            const QString Worked = Third->Ask("stop");
+            EXPECT_TRUE(Worked.startsWith(u"0 of")) << Worked.toStdString();
+        }
         if (Row.Message != Restored) {
             // The worst end of the other copy's write: its journal is left behind.
             Copy.Kill();
@@ -475,10 +528,14 @@ TEST_F(DataMaintenanceTest, RestoreWhileAnotherProgramWorks)
         const char* Work;
         int Restores;
         const char* Before = "";
+        bool EachRestores = false; // a committed state is always there to copy
     } Rows[] = {
         // Its commits fall between the pages of a copy read without the file's lock.
         {"written.mdb", 1000, "INSERT INTO Contact (ContactContent) SELECT hex(randomblob(2000)) FROM N;", false,
          "keep writing", 10},
+        // Its writer never waits for readers of its log, nor they for it.
+        {"logging.mdb", 1000, "INSERT INTO Contact (ContactContent) SELECT hex(randomblob(2000)) FROM N;", false,
+         "keep logging", 10, "", true},
         // Customers in no order of their names, which the file keeps no index of: the
         // restore makes the index, long enough for a lock held through it to outlast
         // the other copy's wait.
@@ -508,6 +565,7 @@ TEST_F(DataMaintenanceTest, RestoreWhileAnotherProgramWorks)
                 << Row.File;
         }
         EXPECT_GT(Good, 0) << Row.File;
+        EXPECT_TRUE(!Row.EachRestores || Good == Row.Restores) << Row.File << ": " << Good;
         const QString Worked = Other.Ask("stop");
         EXPECT_TRUE(!Row.OnLive || Worked.startsWith(u"0 of")) << Row.File << ": " << Worked.toStdString();
     }
@@ -560,6 +618,17 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
                                  "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 200) "
                                  "INSERT INTO Contact (ContactContent) SELECT hex(randomblob(2000)) FROM N;", "-journal");
          }},
+        // A journal or log that cannot be read may hold what is committed.
+        {"hidden", nullptr, "", "无法打开所选文件（Permission denied）", "", [](const QString& File) {
+             LeaveInFlight(File, "PRAGMA cache_size = 1; BEGIN; UPDATE Account SET AccountName = 'uncommitted'; "
+                                 "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 200) "
+                                 "INSERT INTO Contact (ContactContent) SELECT hex(randomblob(2000)) FROM N;", "-journal");
+             ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0), 0);
+         }},
+        {"hiddenlog", nullptr, "", "无法打开所选文件（Permission denied）", "", [](const QString& File) {
+             LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'logged';", "-wal");
+             ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-wal")).constData(), 0), 0);
+         }},
         {"logged", nullptr, "", "所选数据库多出触发器 Wipe", "", [](const QString& File) {
              LeaveInFlight(File, "PRAGMA journal_mode = WAL; "
                                  "CREATE TRIGGER Wipe AFTER INSERT ON Bill BEGIN DELETE FROM Customer; END;", "-wal");
@@ -578,10 +647,18 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
              return S.replace(QStringLiteral("CREATE TABLE Customer ("), QStringLiteral(
                  "CREATE TABLE Customer (\n    CustomerTrimmed TEXT GENERATED ALWAYS AS (trim(CustomerRemark)) STORED,"));
          }, "", "所选数据库的数据表 Customer 多出列 CustomerTrimmed"},
+        // A column whose default is not ours: every row made before it holds that default.
         {"zeroblob", [](QString S) {
              return S.replace(QStringLiteral("BigFontValue    TEXT(255) COLLATE NOCASE DEFAULT ''"),
                               QStringLiteral("BigFontValue    TEXT(255) COLLATE NOCASE DEFAULT (zeroblob(900000000))"));
-         }, "", nullptr},
+         }, "", "所选数据库的数据表 PrintBigFont 缺少列 BigFontValue"},
+        {"default", [](QString S) {
+             return S.replace(QStringLiteral("CustomerMan       TEXT(50)  COLLATE NOCASE DEFAULT ''"),
+                              QStringLiteral("CustomerMan       TEXT(50)  COLLATE NOCASE DEFAULT '%1'").arg(QString(100000, u'长')));
+         }, "", "所选数据库的数据表 Customer 缺少列 CustomerMan"},
+        {"nodefault", [](QString S) {
+             return S.replace(QStringLiteral("AccountBase     REAL DEFAULT 0"), QStringLiteral("AccountBase     REAL"));
+         }, "", "所选数据库的数据表 Account 缺少列 AccountBase"},
         {"fts5", [](QString S) {
              return S.replace(QRegularExpression(QStringLiteral("CREATE TABLE Contact \\([^;]*;")),
                               QStringLiteral("CREATE VIRTUAL TABLE Contact USING fts5(ContactIndex, ContactUser, ContactRecordTime, "
@@ -663,7 +740,10 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         const QString Encoding = Scalar(QStringLiteral("PRAGMA encoding"));
         const QString Message = Row.Refusal ? QStringLiteral("数据库恢复失败：") + QString::fromUtf8(Row.Refusal)
                                             : Restored + QString::fromUtf8(Row.Note);
-        EXPECT_EQ(RestoreChosen(File), Message) << Row.File;
+        {
+            const TModesOnly Modes;
+            EXPECT_EQ(RestoreChosen(File), Message) << Row.File;
+        }
         EXPECT_EQ(Chosen(), ChosenBefore) << Row.File;
         if (Row.Refusal) {
             EXPECT_EQ(Read(Live), Before) << Row.File;
@@ -770,4 +850,59 @@ TEST_F(DataMaintenanceTest, AWriteTheDatabaseRefusesChangesNothing)
         Exec(QStringLiteral("Update Account Set AccountName = '现有帐户' Where AccountIndex = 2"));
         Exec(QStringLiteral("Delete From Contact Where ContactIndex > 1"));
     }
+}
+
+// The engine's memory limited to what it holds now and Room more; the
+// returned step lifts the limit.
+static std::function<void()> HeapLimit(sqlite3_int64 Room)
+{
+    const sqlite3_int64 Before = sqlite3_hard_heap_limit64(sqlite3_memory_used() + Room);
+    return [Before] { sqlite3_hard_heap_limit64(Before); };
+}
+
+TEST_F(DataMaintenanceTest, ARestoreWithoutMemoryOrRoomSaysTheSystemsNumber)
+{
+    Exec(QStringLiteral("Insert Into Account (AccountName) Values ('现有帐户')"));
+    ASSERT_TRUE(QDir().mkpath(BackupFolder()));
+    // A megabyte in the file and one more in its log, as a killed writer leaves them.
+    const char* const Contacts = "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 250) "
+                                 "INSERT INTO Contact (ContactContent) SELECT hex(randomblob(2000)) FROM N;";
+    CreateDatabaseFile(InFolder("logged.mdb"), DeliveredSchema() + TaggedRows(QStringLiteral("备份")) + U(Contacts));
+    LeaveInFlight(InFolder("logged.mdb"), (QByteArray("PRAGMA journal_mode = WAL; ") + Contacts).constData(), "-wal");
+    using TLimit = std::function<void()> (*)(); // sets the limit; the returned step lifts it
+    const struct
+    {
+        const char* Name;
+        TLimit Limit;
+        const char* Message;
+    } Rows[] = {
+        // Too little to read the copy through, then too little to hold what is written.
+        {"memory while read", [] { return HeapLimit(256 << 10); }, "数据库恢复失败，失败号为：12"},
+        {"memory while written", [] { return HeapLimit(1 << 20); }, "数据库恢复失败，失败号为：12"},
+        // Past the file's size and the log's, short of both together.
+        {"file size while the log is folded", [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit Saved{};
+             getrlimit(RLIMIT_FSIZE, &Saved);
+             const rlimit Limit{1536 << 10, Saved.rlim_max};
+             setrlimit(RLIMIT_FSIZE, &Limit);
+             return std::function<void()>([Saved] {
+                 setrlimit(RLIMIT_FSIZE, &Saved);
+                 std::signal(SIGXFSZ, SIG_DFL);
+             });
+         }, "数据库恢复失败，失败号为：27"},
+    };
+    const QString Live = AppPath + QStringLiteral("Tallybridge.mdb");
+    for (const auto& Row : Rows) {
+        const QByteArray Before = Read(Live);
+        const std::function<void()> Lift = Row.Limit();
+        const QString Message = RestoreChosen(InFolder("logged.mdb"));
+        Lift();
+        EXPECT_EQ(Message, U(Row.Message)) << Row.Name;
+        EXPECT_EQ(Read(Live), Before) << Row.Name;
+        EXPECT_EQ(Accounts(), QStringLiteral("现有帐户")) << Row.Name;
+        EXPECT_EQ(ProgramFiles(), QStringLiteral("Tallybridge.mdb")) << Row.Name;
+    }
+    EXPECT_EQ(RestoreChosen(InFolder("logged.mdb")), QStringLiteral("恭喜您，数据库恢复成功，请重新启动软件"));
+    EXPECT_EQ(Scalar(QStringLiteral("Select Count(*) From Contact")), QStringLiteral("502"));
 }
