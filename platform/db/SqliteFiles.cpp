@@ -166,21 +166,28 @@ enum class TJournal { None, Hot, Unreadable };
 // for reading, so no one can play it back or begin another meanwhile.
 TJournal JournalState(int Db, const QByteArray& Journal, QString& Problem)
 {
-    struct stat St{};
-    if (fstat(Db, &St) != 0 || St.st_size == 0 || HeldByAnother(Db, ReservedByte))
-        return TJournal::None;
     const TFd Fd(open(Journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (*Fd < 0 && errno == ENOENT)
+    int Error = errno;
+    if (*Fd < 0 && Error == ENOENT)
         return TJournal::None;
     char First = 0;
-    if (*Fd >= 0 && fstat(*Fd, &St) == 0 && !S_ISREG(St.st_mode))
+    struct stat St{};
+    ssize_t Read = -1;
+    if (*Fd >= 0) {
+        if (fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
+            return TJournal::None;
+        Read = pread(*Fd, &First, 1, 0);
+        Error = errno;
+    }
+    if (Read == 0 || (Read == 1 && First == 0))
         return TJournal::None;
-    const ssize_t Read = *Fd < 0 ? -1 : pread(*Fd, &First, 1, 0);
+    if (fstat(Db, &St) != 0 || St.st_size == 0 || HeldByAnother(Db, ReservedByte))
+        return TJournal::None;
     if (Read < 0) {
-        Problem = SystemError(errno);
+        Problem = SystemError(Error);
         return TJournal::Unreadable;
     }
-    return Read == 1 && First != 0 ? TJournal::Hot : TJournal::None;
+    return TJournal::Hot;
 }
 
 // Copies Companion of Source, if it is there, beside Temp.
