@@ -591,8 +591,8 @@ void TFormBuySell::FormClose(QObject*, TCloseAction& Action)
 // index another copy may keep a document of its own, or have changed this one
 // or added a receipt. Removing its own rows is no save of the session's, so
 // no login check refuses it. False when the document is still stored, having
-// said so in one message, and why when the file is busy: the user only
-// cancelled, so no change of his was undone.
+// said so in one message (after a refusing check's own), and why when the
+// file is busy: the user only cancelled, so no change of his was undone.
 bool TFormBuySell::RemoveAbandoned()
 {
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;

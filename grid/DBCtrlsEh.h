@@ -397,6 +397,9 @@ public:
     void KeyDown(int& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
     void DoExit() override;
+    // Text pasted, dropped or middle-clicked in place of the selection: taken
+    // only when the box then holds a number, else refused whole.
+    void PasteNumber(const QString& Pasted);
 
 protected:
     std::unique_ptr<TEditButtonEh> CreateEditButton() override;

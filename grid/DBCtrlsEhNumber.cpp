@@ -5,10 +5,14 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Clipbrd.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QWheelEvent>
 #include <cmath>
@@ -118,10 +122,59 @@ QString NumberEditEh::WithThousands(const QString& Text, const TFormatSettings& 
 
 // ---------------------------------------------------------------- TCustomDBNumberEditEh
 
+namespace {
+
+// A middle click and a drop bring text into the box without its keys: they
+// go through its paste, which takes a number alone. Installed after the
+// line edit's own filter, so it sees them first.
+class TNumberDropFilter : public QObject
+{
+public:
+    explicit TNumberDropFilter(TCustomDBNumberEditEh* AEdit) : QObject(AEdit), FEdit(AEdit)
+    {
+        AEdit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        const QEvent::Type Type = Event->type();
+        if ((Type != QEvent::Drop && Type != QEvent::MouseButtonRelease) || Watched != FEdit || FEdit->isReadOnly())
+            return false;
+        try {
+            if (Type == QEvent::Drop) {
+                auto* Drop = static_cast<QDropEvent*>(Event);
+                FEdit->deselect();
+                FEdit->setCursorPosition(FEdit->cursorPositionAt(Drop->position().toPoint()));
+                FEdit->PasteNumber(Drop->mimeData() ? Drop->mimeData()->text() : QString());
+                // Copied, never moved: a refused drop takes nothing from its source.
+                Drop->setDropAction(Qt::CopyAction);
+                Drop->accept();
+                return true;
+            }
+            auto* Click = static_cast<QMouseEvent*>(Event);
+            if (Click->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            FEdit->deselect();
+            FEdit->PasteNumber(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            Click->accept();
+        } catch (const std::exception& E) {
+            Application()->HandleException(E);
+        }
+        return true;
+    }
+
+private:
+    TCustomDBNumberEditEh* FEdit;
+};
+
+} // namespace
+
 TCustomDBNumberEditEh::TCustomDBNumberEditEh(QWidget* AParent) : TCustomDBEditEh(AParent)
 {
     ResetEditButton();
     UpdateEditFormat();
+    new TNumberDropFilter(this);
 }
 
 std::unique_ptr<TEditButtonEh> TCustomDBNumberEditEh::CreateEditButton()
@@ -412,17 +465,31 @@ void TCustomDBNumberEditEh::KeyDown(int& Key, TShiftState Shift)
     } else if ((Key == 'V' && Shift == TShiftState{ssCtrl}) || (Key == VK_INSERT && Shift == TShiftState{ssShift})) {
         Key = 0;
         PasteFromClipboard();
+    } else if (Key == VK_INSERT && Shift == TShiftState{ssCtrl, ssShift}) {
+        // The X selection's paste key; the clipboard's where there is none.
+        Key = 0;
+        const QClipboard* Clip = QGuiApplication::clipboard();
+        if (Clip->supportsSelection())
+            PasteNumber(Clip->text(QClipboard::Selection));
+        else
+            PasteFromClipboard();
     }
 }
 
-// Pasted text must be a number; anything else is refused whole.
 void TCustomDBNumberEditEh::PasteFromClipboard()
 {
-    if (CheckReadOnly())
+    PasteNumber(TClipboard().AsText());
+}
+
+// Pasted text must be a number; anything else is refused whole.
+void TCustomDBNumberEditEh::PasteNumber(const QString& Pasted)
+{
+    // Nothing to paste (an empty clipboard) changes nothing.
+    if (CheckReadOnly() || Pasted.trimmed().isEmpty())
         return;
     QString T = text();
     const int Start = hasSelectedText() ? selectionStart() : cursorPosition();
-    T.replace(Start, selectedText().size(), TClipboard().AsText().trimmed());
+    T.replace(Start, selectedText().size(), Pasted.trimmed());
     double V;
     if (!TryStrToFloat(NumberEditEh::Normalize(T, FormatSettings()), V) || !DataLink()->Edit()) {
         QApplication::beep();

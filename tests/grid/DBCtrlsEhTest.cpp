@@ -11,6 +11,8 @@
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/ModalSeam.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -172,28 +174,45 @@ TEST(NumberEditEh, CurrencyEditFormatKeepsTheLeadingZero)
     EXPECT_EQ(Edit.Text(), "0.50");
 }
 
-// By Ctrl+V and by the context menu's paste alike.
+// By every way text comes in without typing: Ctrl+V, the context menu's
+// paste, Ctrl+Shift+Insert and a drop. An empty clipboard changes nothing.
 TEST(NumberEditEh, PasteTakesOnlyNumbers)
 {
-    for (const bool ByMenu : {false, true}) {
-        SCOPED_TRACE(ByMenu ? "menu" : "Ctrl+V");
+    enum TWay { Keys, Menu, SelectionKey, Drop };
+    for (const TWay Way : {Keys, Menu, SelectionKey, Drop}) {
+        SCOPED_TRACE(Way);
         TDBNumberEditEh Edit;
         Edit.SetValue(3.0);
         SendFocus(&Edit, true);
         const auto Paste = [&](const char* Text) {
             TClipboard().SetAsText(QString::fromLatin1(Text));
             Edit.selectAll();
-            if (ByMenu)
+            if (Way == Menu) {
                 ChooseFromContextMenu(&Edit, QStringLiteral("Paste"));
-            else
+            } else if (Way == Keys) {
                 TypeKeys(&Edit, "<Ctrl+V>");
+            } else if (Way == SelectionKey) {
+                QKeyEvent Press(QEvent::KeyPress, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+                QCoreApplication::sendEvent(&Edit, &Press);
+            } else {
+                QMimeData Data;
+                Data.setText(QString::fromLatin1(Text));
+                QDragEnterEvent Enter(QPoint(2, 2), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&Edit, &Enter);
+                QDropEvent Dropped(QPointF(2, 2), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&Edit, &Dropped);
+            }
         };
         Paste("x1");
         EXPECT_EQ(Edit.Text(), "3");
+        Paste("");
+        EXPECT_EQ(Edit.Text(), "3");
+        // A paste takes the selection's place, a drop goes in where it falls.
         Paste(" 4.25 ");
-        EXPECT_EQ(Edit.Text(), "4.25");
-        EXPECT_EQ(Edit.Value().AsFloat(), 4.25);
+        EXPECT_EQ(Edit.Text(), Way == Drop ? "4.253" : "4.25");
+        EXPECT_EQ(Edit.Value().AsFloat(), Way == Drop ? 4.253 : 4.25);
     }
+    TClipboard().Clear();
 }
 
 TEST(NumberEditEh, CalculatorValueIsTakenOnAccept)
