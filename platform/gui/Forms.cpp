@@ -374,7 +374,17 @@ bool TForm::eventFilter(QObject* Watched, QEvent* Event)
         return false;
     FLastPreviewed = Event;
     FLastPreviewReceiver = Watched;
-    return PreviewKey(Watched, static_cast<QKeyEvent*>(Event));
+    const bool Taken = PreviewKey(Watched, static_cast<QKeyEvent*>(Event));
+    // Known for this delivery alone: a later key, the form's own too, may
+    // come at the same address, and the receiver may be gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FLastPreviewed = nullptr;
+            FLastPreviewReceiver = nullptr;
+        },
+        Qt::QueuedConnection);
+    return Taken;
 }
 
 bool TForm::PreviewKey(QObject* Receiver, QKeyEvent* Event)

@@ -241,6 +241,12 @@ TEST(ControlEvents, KeyPreviewLetsTheFormSeeAndChangeKeysFirst)
     SendKey(C, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     EXPECT_EQ(FormLog.join(u' '), QStringLiteral("form:113 form:65"));
     EXPECT_EQ(C->Log.join(u' '), QStringLiteral("keydown:65{} keypress:#98"));
+    // Once that delivery is over, a key to the form itself is the form's,
+    // though it comes at the address of the last one previewed.
+    QCoreApplication::processEvents();
+    FormLog.clear();
+    SendKey(&Form, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(FormLog.join(u' '), QStringLiteral("form:113"));
     Form.SetKeyPreview(false);
 }
 
