@@ -159,32 +159,48 @@ enum class TTaken { Copied, Busy, Failed };
 
 enum class TJournal { None, Hot, Unreadable };
 
+// Whether SQLite takes a file beside a database as there (its unix files'
+// xAccess): one it cannot look up (a name too long, a link loop) or an empty
+// regular file is not.
+bool SqliteFinds(const QByteArray& Name)
+{
+    struct stat St{};
+    return stat(Name.constData(), &St) == 0 && (!S_ISREG(St.st_mode) || St.st_size > 0);
+}
+
 // Whether a journal SQLite would play back before reading the file is there:
-// not emptied, and no writer holding the file (its own journal is no part of
-// what is committed). One that cannot be read may be hot, so SQLite refuses
-// the file then, and so do we; Problem says why. Read while the file is held
-// for reading, so no one can play it back or begin another meanwhile.
+// one SQLite finds, not emptied, and no writer holding the file (its own
+// journal is no part of what is committed). One that cannot be read may be
+// hot, so SQLite refuses the file then, and so do we; Problem says why. Read
+// while the file is held for reading, so no one can play it back or begin
+// another meanwhile.
 TJournal JournalState(int Db, const QByteArray& Journal, QString& Problem)
 {
+    if (!SqliteFinds(Journal))
+        return TJournal::None;
     const TFd Fd(open(Journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     int Error = errno;
+    // Gone since it was looked up: its writer is done with it.
     if (*Fd < 0 && Error == ENOENT)
         return TJournal::None;
     char First = 0;
-    struct stat St{};
     ssize_t Read = -1;
     if (*Fd >= 0) {
-        if (fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
-            return TJournal::None;
         Read = pread(*Fd, &First, 1, 0);
         Error = errno;
     }
     if (Read == 0 || (Read == 1 && First == 0))
         return TJournal::None;
+    struct stat St{};
     if (fstat(Db, &St) != 0 || St.st_size == 0 || HeldByAnother(Db, ReservedByte))
         return TJournal::None;
     if (Read < 0) {
         Problem = SystemError(Error);
+        return TJournal::Unreadable;
+    }
+    // A device is no journal SQLite can play back: it refuses the file.
+    if (fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+        Problem = QStringLiteral("'%1' is not a regular file").arg(QFile::decodeName(Journal));
         return TJournal::Unreadable;
     }
     return TJournal::Hot;

@@ -455,6 +455,8 @@ TEST_F(DataMaintenanceTest, RestoreBesideASecondCopy)
     ASSERT_TRUE(QDir().mkpath(BackupFolder()));
     ShareDataModule->ADOConnection1->BackupTo(InFolder("good.mdb"));
     const QString Restored = QStringLiteral("恭喜您，数据库恢复成功，请重新启动软件");
+    // With ".mdb" a name of 250 bytes, too long for its "-journal".
+    const QByteArray LongName = QString(82, u'帐').toUtf8();
     const struct
     {
         const char* Name;
@@ -580,6 +582,8 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
     };
     const TEdit Utf16 = [](QString S) { return S.prepend(QStringLiteral("PRAGMA encoding = 'UTF-16le';\n")); };
     const QString Restored = QStringLiteral("恭喜您，数据库恢复成功，请重新启动软件");
+    // With ".mdb" a name of 250 bytes, too long for its "-journal".
+    const QByteArray LongName = QString(82, u'帐').toUtf8();
     const struct
     {
         const char* File;
@@ -702,6 +706,17 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         {"last", nullptr,
          "INSERT INTO Bill (BillIndex) VALUES (9223372036854775807); UPDATE sqlite_sequence SET seq = 5 WHERE name = 'Bill';",
          "所选数据库的数据表 Bill 的编号已用完"},
+        // Journals SQLite does not find: an empty one (of another user's program),
+        // a link loop, and one whose name is longer than a file's may be.
+        {"emptyjournal", nullptr, "", nullptr, "", [](const QString& File) {
+             Write(File + QStringLiteral("-journal"), QByteArray());
+             ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0), 0);
+         }},
+        {"journalloop", nullptr, "", nullptr, "", [](const QString& File) {
+             const QByteArray Journal = QFile::encodeName(File + QStringLiteral("-journal"));
+             ASSERT_EQ(symlink(Journal.constData(), Journal.constData()), 0);
+         }},
+        {LongName.constData(), nullptr, "", nullptr},
         // Into a database an earlier version left in UTF-16: nothing is converted.
         {"intoutf16", nullptr, "", nullptr, "", [](const QString&) {
              const QString Database = AppPath + QStringLiteral("Tallybridge.mdb");
@@ -727,8 +742,12 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
     for (const auto& Row : Rows) {
         const QString File = InFolder(Row.File) + QStringLiteral(".mdb");
         const QString Tag = QString::fromUtf8(Row.File);
-        CreateDatabaseFile(File, (Row.Schema ? Row.Schema(DeliveredSchema()) : DeliveredSchema()) + TaggedRows(Tag)
+        // Made under another name and put in place, as a backup is: SQLite
+        // writes no file whose journal's name would be too long.
+        const QString Made = InFolder("made.mdb");
+        CreateDatabaseFile(Made, (Row.Schema ? Row.Schema(DeliveredSchema()) : DeliveredSchema()) + TaggedRows(Tag)
                                      + QString::fromUtf8(Row.Sql));
+        ASSERT_TRUE(QFile::rename(Made, File)) << Row.File;
         if (Row.Then)
             Row.Then(File);
         const auto Chosen = [&] {
