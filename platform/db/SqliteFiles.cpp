@@ -16,6 +16,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -24,6 +25,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +68,12 @@ bool SameFile(const struct stat& A, const struct stat& B)
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
 
+EBackupError CannotCopy(const QByteArray& Name, int Error)
+{
+    return EBackupError(
+        QStringLiteral("Cannot copy '%1' beside the database: %2").arg(QFile::decodeName(Name), SystemError(Error)), Error);
+}
+
 // Copies the open file From, from its start, into the open file To. Empty
 // text, or why From could not be read; raises EBackupError when To cannot be
 // written.
@@ -85,12 +93,8 @@ QString CopyFileInto(int From, const QByteArray& Name, int To)
             const ssize_t W = write(To, Block.data() + Done, size_t(N - Done));
             if (W < 0 && errno == EINTR)
                 continue;
-            if (W <= 0) {
-                const int Error = W < 0 ? errno : ENOSPC;
-                throw EBackupError(QStringLiteral("Cannot copy '%1' beside the database: %2")
-                                       .arg(QFile::decodeName(Name), SystemError(Error)),
-                                   Error);
-            }
+            if (W <= 0)
+                throw CannotCopy(Name, W < 0 ? errno : ENOSPC);
             Done += W;
         }
     }
@@ -149,6 +153,11 @@ public:
     }
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
+    TFd& operator=(TFd&& Other) noexcept
+    {
+        std::swap(FFd, Other.FFd);
+        return *this;
+    }
     int operator*() const { return FFd; }
 
 private:
@@ -173,12 +182,12 @@ bool SqliteFinds(const QByteArray& Name)
 // journal is no part of what is committed). One that cannot be read may be
 // hot, so SQLite refuses the file then, and so do we; Problem says why. Read
 // while the file is held for reading, so no one can play it back or begin
-// another meanwhile.
-TJournal JournalState(int Db, const QByteArray& Journal, QString& Problem)
+// another meanwhile; Hot keeps a hot one open.
+TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Problem)
 {
     if (!SqliteFinds(Journal))
         return TJournal::None;
-    const TFd Fd(open(Journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    TFd Fd(open(Journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     int Error = errno;
     // Gone since it was looked up: its writer is done with it.
     if (*Fd < 0 && Error == ENOENT)
@@ -203,7 +212,18 @@ TJournal JournalState(int Db, const QByteArray& Journal, QString& Problem)
         Problem = QStringLiteral("'%1' is not a regular file").arg(QFile::decodeName(Journal));
         return TJournal::Unreadable;
     }
+    Hot = std::move(Fd);
     return TJournal::Hot;
+}
+
+// Our own file beside Temp for Companion of the file From, open for reading
+// and writing; raises EBackupError when it cannot be made.
+int CreateCompanion(const TTempFile& Temp, const char* Companion, const QByteArray& From)
+{
+    const int Fd = open((Temp.Name() + Companion).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (Fd < 0)
+        throw CannotCopy(From, errno);
+    return Fd;
 }
 
 // Copies Companion of Source, if it is there, beside Temp.
@@ -218,15 +238,71 @@ TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char
     }
     if (*Fd < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return TTaken::Copied;
-    const TFd To(open((Temp.Name() + Companion).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (*To < 0) {
-        const int Error = errno;
-        throw EBackupError(
-            QStringLiteral("Cannot copy '%1' beside the database: %2").arg(QFile::decodeName(From), SystemError(Error)),
-            Error);
-    }
+    const TFd To(CreateCompanion(Temp, Companion, From));
     Problem = CopyFileInto(*Fd, From, *To);
     return Problem.isEmpty() ? TTaken::Copied : TTaken::Failed;
+}
+
+// The super-journal a journal of Size bytes names at its end, read as SQLite
+// reads it: from the end, the journal's magic, the sum of the name's bytes,
+// its length and the name; any mismatch means none. The name ends at its
+// first nul. Raises EBackupError when the journal cannot be read.
+QByteArray SuperJournal(int Fd, off_t Size, const QByteArray& Journal)
+{
+    static const unsigned char Magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    const auto Number = [](const unsigned char* P) {
+        return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | uint32_t(P[3]);
+    };
+    const auto ReadAt = [&](void* Into, size_t Length, off_t At) {
+        if (const ssize_t N = pread(Fd, Into, Length, At); N != ssize_t(Length))
+            throw CannotCopy(Journal, N < 0 ? errno : EIO);
+    };
+    if (Size < 16)
+        return {};
+    unsigned char Tail[16];
+    ReadAt(Tail, sizeof Tail, Size - 16);
+    const uint32_t Length = Number(Tail);
+    // SQLite reads no name that its longest path could not hold.
+    const uint32_t Longest = uint32_t(sqlite3_vfs_find(nullptr)->mxPathname);
+    if (Length > Longest || Length > Size - 16 || Length == 0 || std::memcmp(Tail + 8, Magic, sizeof Magic) != 0)
+        return {};
+    QByteArray Name(qsizetype(Length), '\0');
+    ReadAt(Name.data(), Length, Size - 16 - off_t(Length));
+    // Summed as SQLite sums them, as the platform's chars.
+    uint32_t Sum = Number(Tail + 4);
+    for (const char C : Name)
+        Sum -= C;
+    return Sum == 0 ? QByteArray(Name.constData()) : QByteArray();
+}
+
+// Copies the hot journal Fd beside Temp, to be played back there. A journal
+// may end naming a super-journal (of one transaction over several
+// databases), which SQLite looks up before it plays the journal back, and
+// deletes afterwards when no journal it lists names it back. It is judged
+// here as SQLite would judge it for the chosen file: one SQLite does not
+// find means that the transaction committed, and the journal is not played
+// back (Played false); one it finds is played back with its name spoiled in
+// our copy, so that nothing a file names is opened or deleted.
+TTaken CopyJournal(int Fd, const QByteArray& Journal, const TTempFile& Temp, bool& Played, QString& Problem)
+{
+    const TFd To(CreateCompanion(Temp, "-journal", Journal));
+    Problem = CopyFileInto(Fd, Journal, *To);
+    if (!Problem.isEmpty())
+        return TTaken::Failed;
+    struct stat St{};
+    if (fstat(*To, &St) != 0)
+        throw CannotCopy(Journal, errno);
+    const QByteArray Super = SuperJournal(*To, St.st_size, Journal);
+    Played = Super.isEmpty() || SqliteFinds(Super);
+    if (!Played) {
+        unlink((Temp.Name() + "-journal").constData());
+    } else if (!Super.isEmpty()) {
+        static const char Spoiled[8] = {};
+        const ssize_t N = pwrite(*To, Spoiled, sizeof Spoiled, St.st_size - off_t(sizeof Spoiled));
+        if (N != ssize_t(sizeof Spoiled))
+            throw CannotCopy(Journal, N < 0 ? errno : ENOSPC);
+    }
+    return TTaken::Copied;
 }
 
 // Holds the log of Log's database as its readers do, against what would
@@ -273,12 +349,15 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     if (!Problem.isEmpty())
         return TTaken::Failed;
     TTaken Taken = TTaken::Copied;
-    const TJournal Journal = JournalState(Db, Source + "-journal", Problem);
-    if (Journal == TJournal::Unreadable)
+    const QByteArray Journal = Source + "-journal";
+    TFd Hot(-1);
+    const TJournal State = JournalState(Db, Journal, Hot, Problem);
+    if (State == TJournal::Unreadable)
         return TTaken::Failed;
-    if (Journal == TJournal::Hot)
-        Taken = CopyCompanion(Source, Temp, "-journal", Problem);
-    else if (Logging)
+    bool Played = false;
+    if (State == TJournal::Hot)
+        Taken = CopyJournal(*Hot, Journal, Temp, Played, Problem);
+    if (Taken == TTaken::Copied && !Played && Logging)
         Taken = CopyCompanion(Source, Temp, "-wal", Problem);
     if (Taken == TTaken::Copied && Unused && access(Shm.constData(), F_OK) == 0)
         return TTaken::Busy;

@@ -217,19 +217,45 @@ protected:
     // Runs Sql on File through a plain connection of its own and, while that
     // still holds what it wrote in its Companion (the journal or the log),
     // copies both aside, closes it and puts the copies back: the file is left
-    // as a run killed at that moment would leave it.
-    static void LeaveInFlight(const QString& File, const char* Sql, const char* Companion)
+    // as a run killed at that moment would leave it. Committed: the file as
+    // its transaction left it, with the journal as it stood.
+    static void LeaveInFlight(const QString& File, const char* Sql, const char* Companion, bool Committed = false)
     {
         sqlite3* Db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(File).constData(), &Db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(Db);
         const QByteArray Main = Read(File);
         const QByteArray Side = Read(File + QString::fromLatin1(Companion));
+        if (Committed) {
+            ASSERT_EQ(sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(Db);
+        }
         sqlite3_close(Db);
         ASSERT_FALSE(Side.isEmpty());
-        Write(File, Main);
+        if (!Committed)
+            Write(File, Main);
         Write(File + QString::fromLatin1(Companion), Side);
     }
+    // Ends File's journal naming Super as the super-journal of its
+    // transaction, as SQLite writes that: the lock-byte page's number, the
+    // name, its length, the sum of its bytes and the journal's magic.
+    static void NameSuperJournal(const QString& File, const QString& Super)
+    {
+        const QByteArray Name = QFile::encodeName(Super);
+        QByteArray Record;
+        const auto Number = [&](quint32 N) { Record += QByteArray::number(N, 16).rightJustified(8, '0'); };
+        quint32 Sum = 0;
+        for (const char C : Name)
+            Sum += quint32(C);
+        Number(0x40000000 / 4096 + 1);
+        Record += Name.toHex();
+        Number(quint32(Name.size()));
+        Number(Sum);
+        QFile F(File + QStringLiteral("-journal"));
+        ASSERT_TRUE(F.open(QIODevice::Append));
+        F.write(QByteArray::fromHex(Record + "d9d505f920a163d7"));
+    }
+    // Files beside the program that a chosen file's journal may name.
+    static QString StandIn(const char* Name) { return AppPath + QStringLiteral("stand-in/") + QString::fromUtf8(Name); }
     // Every table, index and trigger of a database, as its statements.
     static QString SchemaOf(TADOConnection* Connection)
     {
@@ -286,6 +312,11 @@ QString TaggedRows(const QString& Tag)
                "VALUES (2, 2, '来访😀', replace(hex(zeroblob(20000)), '00', '记'));\n")
         .arg(Tag);
 }
+
+// A change a writer killed before its commit leaves in the file, with its journal.
+const char* const Uncommitted = "PRAGMA cache_size = 1; BEGIN; UPDATE Account SET AccountName = 'uncommitted'; "
+                                "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 200) "
+                                "INSERT INTO Contact (ContactContent) SELECT hex(randomblob(2000)) FROM N;";
 
 // The first free-list trunk page of a database file, set to a page far past its end.
 void DamageFreeList(const QString& File)
@@ -455,8 +486,6 @@ TEST_F(DataMaintenanceTest, RestoreBesideASecondCopy)
     ASSERT_TRUE(QDir().mkpath(BackupFolder()));
     ShareDataModule->ADOConnection1->BackupTo(InFolder("good.mdb"));
     const QString Restored = QStringLiteral("恭喜您，数据库恢复成功，请重新启动软件");
-    // With ".mdb" a name of 250 bytes, too long for its "-journal".
-    const QByteArray LongName = QString(82, u'帐').toUtf8();
     const struct
     {
         const char* Name;
@@ -617,16 +646,10 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         {"page512", [](QString S) { return S.prepend(QStringLiteral("PRAGMA page_size = 512;\n")); }, "", nullptr},
         {"page65536", [](QString S) { return S.prepend(QStringLiteral("PRAGMA page_size = 65536;\n")); }, "", nullptr},
         // What a killed writer left: the journal restores the rows before its change.
-        {"hot", nullptr, "", nullptr, "", [](const QString& File) {
-             LeaveInFlight(File, "PRAGMA cache_size = 1; BEGIN; UPDATE Account SET AccountName = 'uncommitted'; "
-                                 "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 200) "
-                                 "INSERT INTO Contact (ContactContent) SELECT hex(randomblob(2000)) FROM N;", "-journal");
-         }},
+        {"hot", nullptr, "", nullptr, "", [](const QString& File) { LeaveInFlight(File, Uncommitted, "-journal"); }},
         // A journal or log that cannot be read may hold what is committed.
         {"hidden", nullptr, "", "无法打开所选文件（Permission denied）", "", [](const QString& File) {
-             LeaveInFlight(File, "PRAGMA cache_size = 1; BEGIN; UPDATE Account SET AccountName = 'uncommitted'; "
-                                 "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 200) "
-                                 "INSERT INTO Contact (ContactContent) SELECT hex(randomblob(2000)) FROM N;", "-journal");
+             LeaveInFlight(File, Uncommitted, "-journal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0), 0);
          }},
         {"hiddenlog", nullptr, "", "无法打开所选文件（Permission denied）", "", [](const QString& File) {
@@ -717,6 +740,28 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
              ASSERT_EQ(symlink(Journal.constData(), Journal.constData()), 0);
          }},
         {LongName.constData(), nullptr, "", nullptr},
+        // A journal naming the super-journal of a transaction over several
+        // databases: one SQLite does not find means the transaction committed;
+        // where SQLite finds it, the journal is played back, and nothing it
+        // names is opened for writing or deleted.
+        {"supergone", nullptr, "", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, QByteArray("UPDATE Account SET AccountName = 'before'; ")
+                                     .append(Uncommitted)
+                                     .replace("'uncommitted'", "'supergone'").constData(), "-journal", true);
+             NameSuperJournal(File, File + QStringLiteral("-mj0A1B2C3D"));
+         }},
+        {"superstandin", nullptr, "", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, Uncommitted, "-journal");
+             NameSuperJournal(File, StandIn("Tallybridge.mdb"));
+         }},
+        {"supernotes", nullptr, "", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, Uncommitted, "-journal");
+             NameSuperJournal(File, StandIn("notes.txt"));
+         }},
+        {"superlive", nullptr, "", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, Uncommitted, "-journal");
+             NameSuperJournal(File, AppPath + QStringLiteral("Tallybridge.mdb"));
+         }},
         // Into a database an earlier version left in UTF-16: nothing is converted.
         {"intoutf16", nullptr, "", nullptr, "", [](const QString&) {
              const QString Database = AppPath + QStringLiteral("Tallybridge.mdb");
@@ -727,6 +772,11 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
          }},
     };
     const QString Live = AppPath + QStringLiteral("Tallybridge.mdb");
+    ASSERT_TRUE(QDir().mkpath(AppPath + QStringLiteral("stand-in")));
+    ASSERT_TRUE(QFile::copy(Live, StandIn("Tallybridge.mdb")));
+    Write(StandIn("notes.txt"), "备忘");
+    const auto StandIns = [] { return Read(StandIn("Tallybridge.mdb")) + '|' + Read(StandIn("notes.txt")); };
+    const QByteArray StandInsBefore = StandIns();
     const QString Fresh = AppPath + QStringLiteral("fresh/Tallybridge.mdb");
     ASSERT_TRUE(QDir().mkpath(AppPath + QStringLiteral("fresh")));
     CreateDatabaseFile(Fresh, DeliveredSchema());
@@ -776,6 +826,7 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         EXPECT_EQ(StoreChangeAndRemove(), QString()) << Row.File;
         EXPECT_LT(QFileInfo(Live).size(), 10 << 20) << Row.File;
         EXPECT_EQ(ProgramFiles(), QStringLiteral("Tallybridge.mdb")) << Row.File;
+        EXPECT_EQ(StandIns(), StandInsBefore) << Row.File;
     }
 }
 
