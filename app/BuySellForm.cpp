@@ -676,6 +676,5 @@ void TFormBuySell::ActionPrintExecute(QObject*)
         return;
     if (!LoadReportTemplate(frReport1, AppPath + QStringLiteral("Frf/Bill.frf")))
         return;
-    if (frReport1->PrepareReport())
-        frReport1->ShowReport();
+    PreviewReport(frReport1);
 }

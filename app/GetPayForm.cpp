@@ -452,8 +452,7 @@ void TFormGetPay::ActionPrintExecute(QObject*)
     frDBDataSet1->SetDataSet(Q);
     if (!LoadReportTemplate(frReport1, AppPath + QStringLiteral("Frf/Money.frf")))
         return;
-    if (frReport1->PrepareReport())
-        frReport1->ShowReport();
+    PreviewReport(frReport1);
 }
 
 void TFormGetPay::frReport1GetValue(const QString& ParName, Variant& ParValue)

@@ -311,8 +311,7 @@ void TFormMain::PrintList(TADOQuery* Query, TfrReport* Report, const QString& Na
     if (!LoadReportTemplate(Report, AppPath + QStringLiteral("Frf/") + Name + (Portrait ? QString() : QStringLiteral("2"))
                                         + QStringLiteral(".frf")))
         return;
-    if (Report->PrepareReport())
-        Report->ShowReport();
+    PreviewReport(Report);
 }
 
 void TFormMain::ActionPrintMoneyReportExecute(QObject*)

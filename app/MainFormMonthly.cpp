@@ -239,8 +239,7 @@ void PrintMonthReport(TFormMain* Main, TProgressShown& Progress, const std::vect
         return;
     if (!LoadReportTemplate(Main->frReport1, AppPath + Template))
         return;
-    if (Main->frReport1->PrepareReport())
-        Main->frReport1->ShowReport();
+    PreviewReport(Main->frReport1);
 }
 
 } // namespace

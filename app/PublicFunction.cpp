@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <cfenv>
 #include <cmath>
 
@@ -326,4 +327,14 @@ bool LoadReportTemplate(TfrReport* Report, const QString& FileName)
         return true;
     ShowMessage(QStringLiteral("找不到报表模板") + u'\n' + FileName);
     return false;
+}
+
+void PreviewReport(TfrReport* Report)
+{
+    if (!Report->PrepareReport())
+        return;
+    const bool Editable = Report->ModifyPrepared();
+    const QScopeGuard Restore([Report, Editable] { Report->SetModifyPrepared(Editable); });
+    Report->SetModifyPrepared(Editable && CurrentRole == QStringLiteral("管理员"));
+    Report->ShowReport();
 }

@@ -66,6 +66,11 @@ void ShowMessage(const QString& Text);
 // Loads a report template file into Report; a file that is missing or does
 // not load shows "找不到报表模板" with its path, and the caller prints nothing.
 bool LoadReportTemplate(TfrReport* Report, const QString& FileName);
+// Prepares Report and shows its preview, from which the user prints. Only the
+// administrator designs templates: for every other role the preview offers no
+// page editing, its way into the designer, whose Save as writes the templates
+// every user prints. The report keeps its own setting once the preview closes.
+void PreviewReport(TfrReport* Report);
 
 // A window's action with its tool-bar button "Button" + the name after
 // "Action": the button shows the caption and triggers the action.
