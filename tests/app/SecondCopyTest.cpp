@@ -1297,35 +1297,62 @@ TEST_F(SecondCopy, SessionShowsNoRowsOnceItsSlotChangesLetterCase)
 
 // The login window compares the typed password with the one stored when it
 // checks it, not when the prompt opened, and logs in no one whose slot the
-// other copy renamed meanwhile: it says so and stays.
+// other copy renamed or emptied meanwhile: it says so, stays and shows every
+// slot as the file holds it, so that the same button, pressed again, logs in
+// as the name and face it shows.
 TEST_F(SecondCopy, LoginTakesThePasswordStoredThen)
 {
     const struct
     {
-        const char* Command; // the other copy's while the prompt is open
-        const char* Session; // the messages, the session and the window's result afterwards (0: stays)
+        const char* Commands; // the other copy's while the prompt is open, "\n" between them
+        // The messages, the session and the window's result (0: stays), the
+        // slot's caption and face (its width) then, and the same after a
+        // second press with the same password.
+        const char* Session;
+        const char* Shown;
+        const char* Again;
     } Rows[] = {
-        {"", "|业务员|李四|2|业务管理；|1"},
-        {"exec Update Power Set PowerKey = '新' Where PowerIndex = 2", "密码错误，请重新操作|||0||0"},
-        {"salesman 2 李四丰", "业务员名字已改变，请重新登录|||0||0"},
+        {"", "|业务员|李四|2|业务管理；|1", "李四|40", ""},
+        {"exec Update Power Set PowerKey = '新' Where PowerIndex = 2", "密码错误，请重新操作|||0||0", "李四|40",
+         "密码错误，请重新操作|||0||0"},
+        {"salesman 2 李四丰\nexec Update Power Set PowerPicture = 'Faces/5.bmp' Where PowerIndex = 2",
+         "业务员名字已改变，请重新登录|||0||0", "李四丰|36", "|业务员|李四丰|2|业务管理；|1"},
+        {"exec Update Power Set PowerName = '' Where PowerIndex = 2", "业务员名字已改变，请重新登录|||0||0", "|40",
+         "|||0||0"},
     };
+    WritePicture(QStringLiteral("Faces/1.bmp"), 40, Qt::white);
+    WritePicture(QStringLiteral("Faces/5.bmp"), 36, Qt::red);
     NameSalesman(2, QStringLiteral("李四"), QStringLiteral("旧"), QStringLiteral("业务管理；"));
     TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
     for (const auto& R : Rows) {
-        SCOPED_TRACE(R.Command);
-        Exec(QStringLiteral("Update Power Set PowerName = '李四', PowerKey = '旧' Where PowerIndex = 2"));
+        SCOPED_TRACE(R.Commands);
+        NameSalesman(2, QStringLiteral("李四"), QStringLiteral("旧"), QStringLiteral("业务管理；"));
         CurrentRole = CurrentUser = CurrentRange = QString();
         CurrentSlot = 0;
         TModalSeam::ClearMessages();
-        TModalResult Result = mrNone;
+        // Presses slot 2 and gives what the press led to.
+        const auto PressSlot = [] {
+            FormLogin->Man[1]->Click();
+            const QString Session = QStringList({TModalSeam::MessageTexts().join(u'/'), CurrentRole, CurrentUser,
+                                                 QString::number(CurrentSlot), CurrentRange,
+                                                 QString::number(FormLogin->ModalResult())})
+                                        .join(u'|');
+            TModalSeam::ClearMessages();
+            return Session;
+        };
+        QString Session, Shown, Again;
+        bool Prompted = false;
         TModalHandlers Handlers(
             [&](TForm* Form) -> TModalResult {
                 if (Form == FormLogin) {
-                    FormLogin->Man[1]->Click();
-                    Result = FormLogin->ModalResult();
+                    Session = PressSlot();
+                    Shown = FormLogin->Man[1]->Caption() + u'|' + QString::number(FormLogin->Man[1]->Glyph()->Width());
+                    if (FormLogin->ModalResult() == mrNone)
+                        Again = PressSlot();
                 } else if (Form == FormAsk) {
-                    if (*R.Command)
-                        Other.Do(QString::fromUtf8(R.Command));
+                    if (!std::exchange(Prompted, true))
+                        for (const QString& Command : QString::fromUtf8(R.Commands).split(u'\n', Qt::SkipEmptyParts))
+                            Other.Do(Command);
                     FormAsk->Edit1->setText(QStringLiteral("旧"));
                     FormAsk->BitBtn1->Click();
                 } else {
@@ -1335,10 +1362,9 @@ TEST_F(SecondCopy, LoginTakesThePasswordStoredThen)
             },
             [](const TMessageRequest&) { return mrOk; });
         FormLogin->ShowModal();
-        EXPECT_EQ(QStringList({TModalSeam::MessageTexts().join(u'/'), CurrentRole, CurrentUser,
-                               QString::number(CurrentSlot), CurrentRange, QString::number(Result)})
-                      .join(u'|'),
-                  QString::fromUtf8(R.Session));
+        EXPECT_EQ(Session, QString::fromUtf8(R.Session));
+        EXPECT_EQ(Shown, QString::fromUtf8(R.Shown));
+        EXPECT_EQ(Again, QString::fromUtf8(R.Again));
     }
 }
 
