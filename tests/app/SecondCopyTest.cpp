@@ -21,6 +21,7 @@
 #include "app/User2Form.h"
 #include "app/UserForm.h"
 #include "grid/DBCtrlsEh.h"
+#include "grid/DBGridEh.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestRender.h"
@@ -1139,6 +1140,85 @@ TEST_F(SecondCopy, ReceiptDeletedFromTheDocument)
         EXPECT_EQ(Messages, QString::fromUtf8(R.Messages));
         EXPECT_EQ(RowsText(QStringLiteral("Select MoneyIndex, MoneyRemark From MoneyTable Where MoneyIndex = 2")),
                   QString::fromUtf8(R.Left));
+    }
+}
+
+// A new sale with its first receipt of 30, then a second of 40 or the first
+// edited to 25, while the other copy restores a backup taken before the sale:
+// before the receipt window opens or while it is open. The refused receipt
+// leaves the sale's list showing what the file holds. With no other copy at
+// work the sale and both receipts are stored.
+TEST_F(SecondCopy, ReceiptListAfterARefusal)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Restore; // "before" the 新增, in the "receipt" window or in the "edit" window; "" never
+        const char* Messages;
+        const char* List; // the rows as serial and amount, the count and sum footers
+    } Rows[] = {
+        {"alone", "", "记录新增成功/记录新增成功", "SK1001:30,SK1002:40|2条|70"},
+        {"before the receipt window", "before", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
+        {"new receipt", "receipt", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
+        {"edited receipt", "edit", "记录新增成功/找不到要修改的记录", "|0条|0"},
+    };
+    LogInAsZhangSan();
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    const QString Backup = AppPath + QStringLiteral("before-sale.mdb");
+    EXPECT_EQ(Other.Do(QStringLiteral("backup ") + Backup), QString());
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const QString When = QString::fromUtf8(R.Restore);
+        const auto Restore = [&](const char* At) {
+            if (When == QString::fromUtf8(At)) {
+                EXPECT_EQ(Other.Do(QStringLiteral("restore ") + Backup), QStringLiteral("0"));
+            }
+        };
+        QString Amount, Messages, List;
+        PrepareNewSale();
+        Run(
+            FormBuySell,
+            [&] {
+                FillSale();
+                Amount = QStringLiteral("30");
+                FormBuySell->Button1->Click();
+                Restore("before");
+                Amount = QStringLiteral("40");
+                if (When == u"edit") {
+                    Amount = QStringLiteral("25");
+                    FormBuySell->Button2->Click();
+                } else {
+                    FormBuySell->Button1->Click();
+                }
+                Messages = TModalSeam::MessageTexts().join(u'/');
+                QStringList Rows;
+                TADOQuery* Q = FormBuySell->ADOQuery2;
+                for (Q->First(); !Q->Eof(); Q->Next())
+                    Rows << Q->FieldByName(QStringLiteral("MoneySerial"))->AsString() + u':'
+                                + Q->FieldByName(QStringLiteral("MoneySum"))->AsString();
+                TDBGridEh* Grid = FormBuySell->DBGridEh1;
+                List = Rows.join(u',') + u'|' + Grid->GetFooterValueText(0, Grid->Columns(0)) + u'|'
+                       + Grid->GetFooterValueText(0, Grid->Columns(5));
+                (When.isEmpty() ? FormBuySell->BitBtn1 : FormBuySell->BitBtn2)->Click();
+            },
+            [&] {
+                if (Amount != u"30")
+                    Restore(When == u"edit" ? "edit" : "receipt");
+                FormGetPay->Edit2->SetText(Amount);
+                FormGetPay->BitBtn1->Click();
+                if (FormGetPay->ModalResult() == mrNone)
+                    FormGetPay->BitBtn2->Click();
+            });
+        EXPECT_EQ(Messages, QString::fromUtf8(R.Messages));
+        EXPECT_EQ(List, QString::fromUtf8(R.List));
+        if (When.isEmpty()) {
+            EXPECT_EQ(RowsText(QStringLiteral("Select * From Bill Where BillIndex > 3")) + u'/'
+                          + RowsText(QStringLiteral("Select * From MoneyTable Where MoneyIndex > 2")),
+                      QStringLiteral("4|销售开单|today|2024-03-10|XS1001|甲|10|商品销售|洽谈中||张三/"
+                                     "3|2|4|today|2024-03-10|甲|商品销售|30|0|30|货款|现金|销售开单：XS1001|SK1001|张三/"
+                                     "4|2|4|today|2024-03-10|甲|商品销售|40|0|40|货款|现金|销售开单：XS1001|SK1002|张三"));
+        }
+        TModalSeam::ClearMessages();
     }
 }
 
