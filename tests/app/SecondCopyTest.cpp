@@ -628,7 +628,6 @@ void OpenLastAccount()
     const QString Last = QStringLiteral(" From Account Where AccountIndex = (Select Max(AccountIndex) From Account)");
     FormAccount->AccountIndex = SecondCopy::FirstValue(QStringLiteral("Select AccountIndex") + Last).toInt();
     FormAccount->AccountText = SecondCopy::FirstValue(QStringLiteral("Select AccountName") + Last);
-    FormAccount->BalanceText.clear();
 }
 
 TForm* AccountWindow() { return FormAccount; }
@@ -803,6 +802,95 @@ TEST_P(StaleAccountCard, ActsOnTheAccountItShowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, StaleAccountCard, ::testing::ValuesIn(CardRows),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TAccountCardRow
+{
+    const char* Name;
+    const char* Commands; // the other copy's, "\n" between them; none: this copy alone
+    bool InWindow;        // done at the question or in the dialog, else between the card's refresh and its click
+    QAction* TFormAccount::*Action;
+    const char* Shown; // the window's name and balance
+    const char* Messages;
+    const char* Stored; // AccountsAndMoney afterwards
+};
+
+void PrintTo(const TAccountCardRow& Row, std::ostream* Os)
+{
+    *Os << Row.Name;
+}
+
+class AccountCard : public SecondCopy, public ::testing::WithParamInterface<TAccountCardRow>
+{
+};
+
+const char* const BookNine =
+    "exec Insert Into MoneyTable (MoneyAccount, MoneyUser, MoneyReason, MoneyIn, MoneySum, MoneyType, MoneyToken, "
+    "MoneySerial, MoneyMan, MoneyCreateTime) Values (2, '乙', '商品销售', 9, 9, '货款', '现金', 'SK0600', '张三', "
+    "'2024-03-08 00:00:00')";
+const char* const CaseRenamed = "exec Update Account Set AccountName = 'CASH' Where AccountIndex = 2";
+
+const TAccountCardRow AccountCardRows[] = {
+    {"DeleteAlone", "", false, &TFormAccount::ActionDelete, "cash|70 元", AskDelete, "/"},
+    {"DeleteAfterAReceipt", BookNine, false, &TFormAccount::ActionDelete, "cash|79 元", AskDelete, "/"},
+    {"DeleteWhileAReceiptIsBooked", BookNine, true, &TFormAccount::ActionDelete, "cash|70 元",
+     "删除帐户将删除该帐户下所有记录，确实要删除吗？/该记录已被其他用户修改或删除，请重新启动软件", "2:cash:40.0/2:2,3:2"},
+    {"DeleteAfterACaseRename", CaseRenamed, false, &TFormAccount::ActionDelete, "cash|70 元", "找不到要删除的记录",
+     "2:CASH:40.0/2:2"},
+    {"EditAlone", "", false, &TFormAccount::ActionEdit, "cash|70 元", "帐户　cash　修改成功", "2:cash:8.0/2:2"},
+    {"EditAfterACaseRename", CaseRenamed, false, &TFormAccount::ActionEdit, "cash|70 元", "找不到要修改的帐户",
+     "2:CASH:40.0/2:2"},
+    {"EditWhileCaseRenamed", CaseRenamed, true, &TFormAccount::ActionEdit, "cash|70 元", "找不到要修改的帐户",
+     "2:CASH:40.0/2:2"},
+};
+
+// The card of account cash was filled before the other copy booked into it
+// or renamed it in letter case alone, before the card's click or while its
+// window asks: the window shows the balance it read, deletes only that, and
+// writes nothing under a name the account no longer carries. The user leaves
+// the name in the dialog as shown and sets the opening balance to 8.
+TEST_P(AccountCard, ShowsAndWritesWhatItRead)
+{
+    const TAccountCardRow& R = GetParam();
+    CurrentRole = CurrentUser = QStringLiteral("财务主管");
+    Exec(QStringLiteral("Update Account Set AccountName = 'cash' Where AccountIndex = 2"));
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    Meanwhile = [&] {
+        for (const QString& Command : QString::fromUtf8(R.Commands).split(u'\n', Qt::SkipEmptyParts))
+            Other.Do(Command);
+    };
+    const auto Forget = qScopeGuard([] { Meanwhile = nullptr; });
+    FormMain->RefreshAccounts();
+    if (!R.InWindow)
+        OtherCopyActs();
+    QString Shown;
+    TModalHandlers Handlers(
+        [&](TForm* Form) -> TModalResult {
+            if (Form == FormAccount) {
+                Shown = FormAccount->Label2->text() + u'|' + FormAccount->Label4->text();
+                (FormAccount->*R.Action)->trigger();
+            } else if (Form == FormAccount2) {
+                OtherCopyActs();
+                FormAccount2->Edit2->setText(QStringLiteral("8"));
+                FormAccount2->BitBtn1->Click();
+            } else if (Form == FormAsk) {
+                FormAsk->BitBtn1->Click();
+            }
+            return mrNone;
+        },
+        [](const TMessageRequest& M) {
+            if (M.Buttons.size() < 2)
+                return mrOk;
+            OtherCopyActs();
+            return mrYes;
+        });
+    FormMain->AccountCards->Panels[0]->Click();
+    EXPECT_EQ(Shown, QString::fromUtf8(R.Shown));
+    EXPECT_EQ(TModalSeam::MessageTexts().join(u'/'), QString::fromUtf8(R.Messages));
+    EXPECT_EQ(FirstValue(QString::fromUtf8(AccountsAndMoney)), QString::fromUtf8(R.Stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, AccountCard, ::testing::ValuesIn(AccountCardRows),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The other copy restores a backup taken before this copy's new document
