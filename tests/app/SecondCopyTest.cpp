@@ -1231,6 +1231,59 @@ TEST_F(SecondCopy, ReceiptDeletedFromTheDocument)
     }
 }
 
+// A receipt window shows the number after the counter; meanwhile the other
+// copy restores a backup taken before this copy's last receipt, which moves
+// the counter back, and may book receipts of its own. The number shown is
+// kept while no receipt holds it, and else replaced by one that none holds,
+// saying so. With no other copy at work the receipt is stored as shown.
+TEST_F(SecondCopy, ReceiptNumberAfterARestore)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Commands; // the other copy's while the window is open, "\n" between them
+        const char* Messages;
+        const char* Numbers; // the receipts' numbers and the counter afterwards
+    } Rows[] = {
+        {"alone", "", "记录新增成功", "SK1001,SK1002,SK1003|SK1003"},
+        {"restored", "restore %1", "记录新增成功", "SK1001,SK1003|SK1003"},
+        {"restored, then taken", "restore %1\nreceipt 0 6\nreceipt 0 7",
+         "记录新增成功/单据编号已被其他单据使用，本单据编号改为：SK1004", "SK1001,SK1002,SK1003,SK1004|SK1004"},
+    };
+    CurrentRole = CurrentUser = QStringLiteral("财务主管");
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    const auto Receipt = [&](const QString& Commands) {
+        TModalSeam::ClearMessages();
+        NewReceipt(0, false);
+        return Run(FormGetPay, [&] {
+            for (const QString& Command : Commands.split(u'\n', Qt::SkipEmptyParts))
+                Other.Do(Command);
+            TModalSeam::ClearMessages();
+            FormGetPay->Edit2->SetText(QStringLiteral("5"));
+            FormGetPay->BitBtn1->Click();
+        });
+    };
+    const QString Backup = AppPath + QStringLiteral("after-SK1001.mdb");
+    EXPECT_EQ(Receipt(QString()), QStringLiteral("记录新增成功"));
+    EXPECT_EQ(Other.Do(QStringLiteral("backup ") + Backup), QString());
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        EXPECT_EQ(Other.Do(QStringLiteral("restore ") + Backup), QStringLiteral("0"));
+        EXPECT_EQ(Receipt(QString()), QStringLiteral("记录新增成功"));
+        EXPECT_EQ(Receipt(QString::fromUtf8(R.Commands).arg(Backup)), QString::fromUtf8(R.Messages));
+        EXPECT_EQ(FirstValue(QStringLiteral("Select Group_Concat(MoneySerial) || '|' || (Select SettingValue From "
+                                            "Setting Where SettingIndex = 3) From (Select MoneySerial From MoneyTable "
+                                            "Where MoneyIndex > 2 Order By MoneySerial)")),
+                  QString::fromUtf8(R.Numbers));
+        if (!*R.Commands) {
+            EXPECT_EQ(RowsText(QStringLiteral("Select * From MoneyTable Where MoneyIndex > 2")),
+                      QStringLiteral("3|2|0|today|2024-03-10|甲|商品销售|5|0|5|货款|现金||SK1001|财务主管/"
+                                     "4|2|0|today|2024-03-10|甲|商品销售|5|0|5|货款|现金||SK1002|财务主管/"
+                                     "5|2|0|today|2024-03-10|甲|商品销售|5|0|5|货款|现金||SK1003|财务主管"));
+        }
+    }
+}
+
 // A new sale with its first receipt of 30, then a second of 40 or the first
 // edited to 25, while the other copy restores a backup taken before the sale:
 // before the receipt window opens or while it is open. The refused receipt
