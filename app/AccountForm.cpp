@@ -1,6 +1,7 @@
 #include "app/AccountForm.h"
 
 #include "app/Account2Form.h"
+#include "app/CardQueries.h"
 #include "app/MainForm.h"
 #include "app/PublicFunction.h"
 #include "app/SaveChecks.h"
@@ -116,18 +117,43 @@ TFormAccount::TFormAccount(QWidget* AOwner) : TForm(AOwner)
 void TFormAccount::FormShow(QObject*)
 {
     Label2->setText(AccountText);
-    Label4->setText(BalanceText);
     FIndex = AccountIndex;
     FRow = {};
+    FBalance.clear();
+    // The balance as the file holds it now: the card's may be older.
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
-    if (OpenSQL(Q, RowSQL(), QStringLiteral("数据库打开失败")) && !Q->IsEmpty())
-        FRow = TRowImage::Of(Q, QStringLiteral("Account"));
+    if (OpenSQL(Q, BalanceSQL(), QStringLiteral("数据库打开失败")) && !Q->IsEmpty()) {
+        FBalance = AccountBalanceText(Q);
+        if (CarriesName(Q))
+            FRow = TRowImage::Of(Q, QStringLiteral("Account"));
+    }
+    Label4->setText(FBalance);
 }
 
 QString TFormAccount::RowSQL() const
 {
-    return QStringLiteral("Select * From Account Where (AccountIndex = %1) And (AccountName = %2)")
-        .arg(QString::number(FIndex), SqlQuoted(AccountText));
+    return QStringLiteral("Select * From Account Where AccountIndex = %1").arg(FIndex);
+}
+
+QString TFormAccount::BalanceSQL() const
+{
+    return AccountBalanceSQL(FIndex, FormMain->WorkingDay());
+}
+
+// Exactly the card's name: names compare without case in statements, but a
+// change of letter case is a rename the card does not show either.
+bool TFormAccount::CarriesName(TADOQuery* Q) const
+{
+    return !Q->IsEmpty() && Q->FieldByName(QStringLiteral("AccountName"))->AsString() == AccountText;
+}
+
+void TFormAccount::OpenShownRow(TADOQuery* Q, const QString& SQL, const QString& Gone) const
+{
+    OpenOrRaise(Q, SQL);
+    if (!CarriesName(Q))
+        throw ESaveRefused(Gone);
+    if (!FRow.Matches(Q))
+        throw ESaveRefused(RecordChanged);
 }
 
 // ---------------------------------------------------------------- movements
@@ -193,7 +219,7 @@ void TFormAccount::ActionEditExecute(QObject*)
         TADOQuery* Q = ShareDataModule->ADOQueryTemp;
         bool Taken = false;
         const bool Saved = RunInTransaction([&] {
-            OpenSameRow(Q, RowSQL(), FRow, QStringLiteral("找不到要修改的帐户"));
+            OpenShownRow(Q, RowSQL(), QStringLiteral("找不到要修改的帐户"));
             // Checked where it is stored, so that another copy of the program
             // cannot take the name in between. The account itself never
             // counts: a change of letter case alone is allowed.
@@ -230,7 +256,7 @@ void TFormAccount::ActionDeleteExecute(QObject*)
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     if (!OpenSQL(Q, RowSQL(), QStringLiteral("数据库打开失败")))
         return;
-    if (!FRow.Read() || Q->IsEmpty()) {
+    if (!FRow.Read() || !CarriesName(Q)) {
         ShowMessage(Gone);
         return;
     }
@@ -238,10 +264,13 @@ void TFormAccount::ActionDeleteExecute(QObject*)
         return;
     // The account and every receipt and payment booked to it go together or
     // not at all, and only while it is still the account the question was
-    // about: another copy of the program may have changed it meanwhile.
+    // about, with the balance shown: another copy of the program may have
+    // changed it or booked into it meanwhile.
     TADOConnection* Connection = ShareDataModule->ADOConnection1;
     const bool Deleted = RunInTransaction([&] {
-        OpenSameRow(Q, RowSQL(), FRow, Gone);
+        OpenShownRow(Q, BalanceSQL(), Gone);
+        if (AccountBalanceText(Q) != FBalance)
+            throw ESaveRefused(RecordChanged);
         Connection->Execute(QStringLiteral("Delete From Account Where AccountIndex = %1").arg(FIndex));
         Connection->Execute(QStringLiteral("Delete From MoneyTable Where MoneyAccount = %1").arg(FIndex));
     });

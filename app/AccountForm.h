@@ -10,6 +10,7 @@
 
 class QAction;
 class QLabel;
+class TADOQuery;
 class TBitBtn;
 
 class TFormAccount : public TForm
@@ -17,16 +18,17 @@ class TFormAccount : public TForm
 public:
     explicit TFormAccount(QWidget* AOwner = nullptr);
 
-    // Set by the card click: the account's index, name and balance text as
-    // the card shows them. The card may be older than the file: another copy
-    // of the program may have renamed the account and given its name to
-    // another. So the window reads the account by the index, while it still
-    // carries the name, and from then on knows it by that row: an edit or a
-    // delete writes only while the row still carries the name and holds what
-    // was read. Its lists show that account's movements, whatever its name.
+    // Set by the card click: the account's index and name as the card shows
+    // them. The card may be older than the file: another copy of the program
+    // may have renamed the account (in letter case alone, too), given its
+    // name to another or booked into it. So the window reads the account by
+    // the index, shows the balance it read, and from then on knows it by that
+    // row while it carries the card's name: an edit or a delete writes only
+    // while the row still carries the name and holds what was read, and a
+    // delete only while the balance is the one shown. Its lists show that
+    // account's movements, whatever its name.
     int AccountIndex = 0;
     QString AccountText;
-    QString BalanceText;
 
     QLabel* Label1;
     QLabel* Label2; // the name
@@ -56,11 +58,17 @@ public:
 private:
     // Range: the date condition after the account's, empty for all time.
     void ShowMovements(const QString& Range);
-    // The account as shown: its index with the name on the card.
     QString RowSQL() const;
+    QString BalanceSQL() const;
+    // Inside a save: opens SQL, the account's row, on Q. Raises Gone when the
+    // row no longer carries the card's name, RecordChanged when it holds
+    // anything else than was read.
+    void OpenShownRow(TADOQuery* Q, const QString& SQL, const QString& Gone) const;
+    bool CarriesName(TADOQuery* Q) const;
 
     int FIndex = 0; // the card's account
     TRowImage FRow; // its row as read on showing; none read when it no longer carries the card's name
+    QString FBalance; // the balance shown, as read on showing; empty when none was read
 };
 
 extern TFormAccount* FormAccount;

@@ -502,6 +502,8 @@ bool TFormBuySell::DocumentUnchanged()
     if (FBill.Matches(ADOQuery1))
         return true;
     ShowMessage(RecordChanged);
+    // Its money rows may have changed or gone with it.
+    RefreshMoneyGrid();
     return false;
 }
 
@@ -518,9 +520,11 @@ void TFormBuySell::Button1Click(QObject*)
     FormGetPay->Reason = ComboBox2->currentText();
     FormGetPay->AmountText = QString();
     FormGetPay->RemarkText = Kind + QStringLiteral("：") + Edit1->text();
-    if (FormGetPay->ShowModal() != mrOk)
+    if (FormGetPay->ShowModal() == mrOk)
+        KeepWritten(true);
+    else if (!FormGetPay->WriteTried)
         return;
-    KeepWritten(true);
+    // A refused save may have found the list's rows changed or gone.
     RefreshMoneyGrid();
 }
 
@@ -538,9 +542,10 @@ void TFormBuySell::Button2Click(QObject*)
     FormGetPay->BillIndex = BillIndex;
     FormGetPay->CustomerIndex = CustomerIndex;
     FormGetPay->CustomerFixed = CustomerFixed;
-    if (FormGetPay->ShowModal() != mrOk)
+    if (FormGetPay->ShowModal() == mrOk)
+        KeepWritten(false);
+    else if (!FormGetPay->WriteTried)
         return;
-    KeepWritten(false);
     RefreshMoneyGrid();
 }
 

@@ -54,6 +54,12 @@ TDateTime LastOfMonth(TDateTime Day)
     return IncMonth(FirstOfMonth(Day), 1) - 1;
 }
 
+// The movements an account's balance on Day counts.
+QString UpToDayCondition(TDateTime Day)
+{
+    return QStringLiteral("(MoneyCreateTime <= %1)").arg(JetDateLiteral(Day));
+}
+
 
 // The direction word goes on every column of the order, so a two-column
 // order runs the same way on both.
@@ -198,8 +204,7 @@ void FillMoney(TADOQuery* Q, TCardPageData& Page)
 bool FillAccounts(TADOQuery* Q, TDateTime Day, int Skip, TCardPageData& Page)
 {
     QHash<int, double> UpToDay, InMonth;
-    if (!SumsByAccount(QStringLiteral("(MoneyCreateTime <= %1)").arg(JetDateLiteral(Day)),
-                       QStringLiteral("统计帐户金额时出错"), UpToDay))
+    if (!SumsByAccount(UpToDayCondition(Day), QStringLiteral("统计帐户金额时出错"), UpToDay))
         return false;
     if (!SumsByAccount(QStringLiteral("(MoneyCreateTime Between %1 And %2)")
                            .arg(JetDateLiteral(FirstOfMonth(Day)), JetDateLiteral(LastOfMonth(Day))),
@@ -354,6 +359,18 @@ QString PagingCaption(int Count, int PageIndex, int Pages)
 QString CardAmountText(double Value)
 {
     return RoundStr(Value) + QStringLiteral(" 元");
+}
+
+QString AccountBalanceSQL(int Index, TDateTime Day)
+{
+    return QStringLiteral("Select *,(Select ROUND(Sum(MoneySum),2) From MoneyTable Where (MoneyAccount = %1) And %2) "
+                          "As UpToDay From Account Where AccountIndex = %1")
+        .arg(QString::number(Index), UpToDayCondition(Day));
+}
+
+QString AccountBalanceText(TADOQuery* Row)
+{
+    return CardAmountText(Number(Row, "AccountBase") + Number(Row, "UpToDay"));
 }
 
 bool AddAccount(const QString& Name, double Base)

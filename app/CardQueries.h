@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class TADOQuery;
+
 enum class TCardKind { ckCustomer, ckBill, ckMoney, ckAccount };
 using enum TCardKind;
 
@@ -68,6 +70,12 @@ QString PagingCaption(int Count, int PageIndex, int Pages);
 
 // An amount as cards show it: RoundStr and " 元".
 QString CardAmountText(double Value);
+
+// One account's row with, as column "UpToDay", the sum of its movements that
+// its card counts on Day (those up to that day); the balance the card shows is
+// AccountBalanceText of that row.
+QString AccountBalanceSQL(int Index, TDateTime Day);
+QString AccountBalanceText(TADOQuery* Row);
 
 // Stores a new account for the logged-in user after the checks of a new
 // account and tells the user; false when a check failed or nothing was stored.

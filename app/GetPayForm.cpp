@@ -170,6 +170,7 @@ void TFormGetPay::FormShow(QObject*)
     CapitalAmount.clear();
     WrittenIndex = 0;
     WrittenRow = {};
+    WriteTried = false;
     FShown.Clear();
     if (New)
         ShowNew();
@@ -360,6 +361,7 @@ void TFormGetPay::SaveNew(int AccountIndex)
     QString Serial;
     int Index = 0;
     TStoredRow Written;
+    WriteTried = true;
     const bool Saved = RunInTransaction([&] {
         CheckNames(Q, AccountIndex);
         // The document it settles must still be the one the caller named.
@@ -392,6 +394,7 @@ void TFormGetPay::SaveEdit(int AccountIndex)
         return;
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     TStoredRow Written;
+    WriteTried = true;
     const bool Saved = RunInTransaction([&] {
         CheckNames(Q, AccountIndex);
         OpenSameRow(Q, MoneySQL(), FMoney, QStringLiteral("找不到要修改的记录"));
@@ -414,6 +417,7 @@ void TFormGetPay::BitBtn3Click(QObject*)
 {
     if (!ShareDataModule->CheckEditPassword(QStringLiteral("修改密码"), QStringLiteral("请输入资料修改密码"), QString()))
         return;
+    WriteTried = true;
     if (!DeleteRecord(MoneySQL(), OpenError, FMoney))
         return;
     WrittenIndex = MoneyIndex;

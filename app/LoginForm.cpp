@@ -228,6 +228,9 @@ void TFormLogin::SalesmanLogin(int N)
         return;
     if (Q->IsEmpty() || Q->FieldByName(QStringLiteral("PowerName"))->AsString() != Name) {
         ShowMessage(SalesmanRenamed);
+        // So that logging in again goes by what the slots hold now, not by
+        // the names and faces read when the window opened.
+        LoadUserButtons();
         return;
     }
     if (FormAsk->AskText != Q->FieldByName(QStringLiteral("PowerKey"))->AsString()) {

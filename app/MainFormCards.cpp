@@ -137,7 +137,6 @@ void TFormMain::CardClick(TCardPage* Sender, int Number)
             return;
         FormAccount->AccountIndex = Tag;
         FormAccount->AccountText = Sender->Names[Number - 1]->text();
-        FormAccount->BalanceText = Sender->Moneys[Number - 1]->text();
         FormAccount->ShowModal();
         break;
     }

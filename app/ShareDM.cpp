@@ -5,6 +5,7 @@
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADOQuery.h"
 #include "platform/db/Field.h"
+#include "platform/db/JetSql.h"
 #include "report/engine/FR_Utils.h"
 
 #include <QLineEdit>
@@ -39,6 +40,45 @@ qsizetype FirstNonZeroDigit(const QString& Text)
         if (Text[I] >= u'1' && Text[I] <= u'9')
             return I;
     return -1;
+}
+
+// Whether a document of the kind counted by the counter row SettingIndex
+// (documents 1 and 2, money rows 3 and 4) is stored under Serial.
+bool SerialHeld(TADOConnection* Connection, int SettingIndex, const QString& Serial)
+{
+    const bool Bill = SettingIndex == 1 || SettingIndex == 2;
+    TADOQuery Q;
+    Q.SetConnection(Connection);
+    OpenOrRaise(&Q, QStringLiteral("Select Count(*) From %1 Where %2 = %3")
+                        .arg(Bill ? QStringLiteral("Bill") : QStringLiteral("MoneyTable"),
+                             Bill ? QStringLiteral("BillSerial") : QStringLiteral("MoneySerial"), SqlQuoted(Serial)));
+    return Q.Fields(0)->AsInteger() > 0;
+}
+
+// A number as its letters and the value of the digits after them (without
+// leading zeros); false when more than digits follow the letters.
+bool SplitSerial(const QString& Serial, QString& Letters, QString& Value)
+{
+    qsizetype First = 0;
+    while (First < Serial.size() && (Serial[First] < u'0' || Serial[First] > u'9'))
+        ++First;
+    Letters = Serial.left(First);
+    Value = Serial.mid(First);
+    if (!Value.isEmpty() && !IsAllDigits(Value))
+        return false;
+    while (Value.startsWith(u'0'))
+        Value.remove(0, 1);
+    return true;
+}
+
+// Whether Serial is a later number than Counter after the same letters.
+bool SerialAfter(const QString& Serial, const QString& Counter)
+{
+    QString Letters, Value, CounterLetters, CounterValue;
+    if (!SplitSerial(Serial, Letters, Value) || !SplitSerial(Counter, CounterLetters, CounterValue)
+        || Letters != CounterLetters)
+        return false;
+    return Value.size() != CounterValue.size() ? Value.size() > CounterValue.size() : Value > CounterValue;
 }
 
 } // namespace
@@ -114,10 +154,22 @@ QString TShareDataModule::ClaimSerial(TADOQuery* Query, int SettingIndex, const 
     // An empty number would leave the counter nothing to count on from.
     bool Count = !Claimed.isEmpty();
     if (!Proposal.Serial.isEmpty() && Serial == Proposal.Serial && Stored != Proposal.Counter) {
-        if (!Renumber)
+        if (!Renumber) {
             Count = false;
-        else if (const QString Next = NextSerial(Stored); !Next.isEmpty())
-            Claimed = Next;
+        } else if (!SerialHeld(ADOConnection1, SettingIndex, Serial)) {
+            // Nobody took it (the counter moved for another reason: a
+            // restore, a typed number, a document deleted since): it stays as
+            // shown, and counts only forward, so the counter never goes back,
+            // or when the counter holds nothing to count on from.
+            Count = NextSerial(Stored).isEmpty() || SerialAfter(Serial, Stored);
+        } else {
+            // The first number after the counter that no document holds.
+            for (QString Next = NextSerial(Stored); !Next.isEmpty(); Next = NextSerial(Next)) {
+                Claimed = Next;
+                if (!SerialHeld(ADOConnection1, SettingIndex, Next))
+                    break;
+            }
+        }
     }
     if (Count) {
         Query->Edit();

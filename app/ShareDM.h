@@ -39,13 +39,15 @@ public:
     // Empty, without a digit 1-9, or digits only from the first digit 1-9 on.
     bool SerialFormatOK(const QString& Serial) const;
     // Inside a save's transaction: the number a new document is stored under,
-    // with the counter row SettingIndex set to it. A proposal that another
-    // save has overtaken since (the counter moved) becomes the number after
-    // the stored one when Renumber, and is neither renumbered nor counted when
-    // not (the document already carries it), so no two proposals store one
-    // number and none sets the counter back. A number the user typed is
-    // stored and counted as it is. Proposal comes back as counter and number
-    // stand after the save; the caller keeps it once the transaction commits.
+    // with the counter row SettingIndex set to it. When the counter moved
+    // since the proposal was counted, Renumber gives a proposal that another
+    // document now holds the first number after the counter that none holds,
+    // and keeps one that none holds as shown, counted only when it lies ahead
+    // of the counter; without Renumber (the document already carries it) it is
+    // neither renumbered nor counted. So no two proposals store one number and
+    // none sets the counter back. A number the user typed is stored and
+    // counted as it is. Proposal comes back as counter and number stand after
+    // the save; the caller keeps it once the transaction commits.
     QString ClaimSerial(TADOQuery* Query, int SettingIndex, const QString& Serial, TSerialProposal& Proposal,
                         bool Renumber);
     // After a stored new document: names the number it was stored under when

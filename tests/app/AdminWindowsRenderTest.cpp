@@ -47,8 +47,8 @@ TEST_F(AdminWindows, Render)
         TModalHandlers Handlers(User({Press(FormLogin->SpeedButton3)}), nullptr);
         FormMain->Show();
     }
+    FormAccount->AccountIndex = 2;
     FormAccount->AccountText = FormAccount2->AccountName = QStringLiteral("中国银行基本户");
-    FormAccount->BalanceText = QStringLiteral("86320.5 元");
     FormUser2->FacePicture = QStringLiteral("Faces/12.bmp");
     for (TForm* Form : std::initializer_list<TForm*>{FormAccount, FormAccount2, FormUser, FormUser2})
         Form->Show();

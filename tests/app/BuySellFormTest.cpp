@@ -289,15 +289,22 @@ TEST_F(BuySell, DeletingADocumentKeepsItsMoneyRows)
 // Another copy of the program stores XS1001 to XS1005 while the window is open.
 TEST_F(BuySell, ANumberAnotherSaveTookIsReplacedWhileATypedOneIsKept)
 {
-    struct TCase { const char* Name; const char* Typed; bool LinkFirst; const char* Stored; const char* Counter; };
+    // Meanwhile the counter is set to Counted and documents are stored under Held.
+    struct TCase { const char* Name; const char* Typed; bool LinkFirst; const char* Counted; const char* Held;
+                   const char* Stored; const char* Counter; };
     const TCase Cases[] = {
-        {"proposed", nullptr, false, "XS1006|XS1006", "XS1006"},
-        {"typed", "XS0001", false, "XS0001|XS0001", "XS0001"},
+        {"proposed", nullptr, false, "XS1005", "XS1001", "XS1006|XS1006", "XS1006"},
+        {"proposed, the next one held too", nullptr, false, "XS1005", "XS1001,XS1006", "XS1007|XS1007", "XS1007"},
+        // A restore set the counter back: the number shown is nobody's.
+        {"proposed, counter set back", nullptr, false, "XS0998", "", "XS1001|XS1001", "XS1001"},
+        {"proposed, counter moved on", nullptr, false, "XS1005", "", "XS1001|XS1001", "XS1005"},
+        {"typed", "XS0001", false, "XS1005", "", "XS0001|XS0001", "XS0001"},
         // The document carries its number from its first receipt on; the counter stays.
-        {"stored for a receipt first", nullptr, true, "XS1001|XS1001", "XS1005"},
+        {"stored for a receipt first", nullptr, true, "XS1005", "", "XS1001|XS1001", "XS1005"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
+        Exec(QStringLiteral("Delete From Bill Where BillIndex > 1"));
         Exec(QStringLiteral("Update Setting Set SettingValue = 'XS1000' Where SettingIndex = 1"));
         PrepareNew(QStringLiteral("销售开单"), 2);
         QString Shown;
@@ -307,7 +314,9 @@ TEST_F(BuySell, ANumberAnotherSaveTookIsReplacedWhileATypedOneIsKept)
                 FormBuySell->Edit1->setText(QString::fromUtf8(C.Typed));
             if (C.LinkFirst)
                 FormBuySell->Button1->Click();
-            Exec(QStringLiteral("Update Setting Set SettingValue = 'XS1005' Where SettingIndex = 1"));
+            Exec(QStringLiteral("Update Setting Set SettingValue = '%1' Where SettingIndex = 1").arg(C.Counted));
+            for (const QString& Held : QString::fromUtf8(C.Held).split(u',', Qt::SkipEmptyParts))
+                Exec(QStringLiteral("Insert Into Bill (BillKind, BillSerial) Values ('销售开单', '%1')").arg(Held));
             FormBuySell->BitBtn1->Click();
             Shown = FormBuySell->Edit1->text();
         });

@@ -21,6 +21,7 @@
 #include "app/User2Form.h"
 #include "app/UserForm.h"
 #include "grid/DBCtrlsEh.h"
+#include "grid/DBGridEh.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/TestRender.h"
@@ -627,7 +628,6 @@ void OpenLastAccount()
     const QString Last = QStringLiteral(" From Account Where AccountIndex = (Select Max(AccountIndex) From Account)");
     FormAccount->AccountIndex = SecondCopy::FirstValue(QStringLiteral("Select AccountIndex") + Last).toInt();
     FormAccount->AccountText = SecondCopy::FirstValue(QStringLiteral("Select AccountName") + Last);
-    FormAccount->BalanceText.clear();
 }
 
 TForm* AccountWindow() { return FormAccount; }
@@ -802,6 +802,95 @@ TEST_P(StaleAccountCard, ActsOnTheAccountItShowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, StaleAccountCard, ::testing::ValuesIn(CardRows),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TAccountCardRow
+{
+    const char* Name;
+    const char* Commands; // the other copy's, "\n" between them; none: this copy alone
+    bool InWindow;        // done at the question or in the dialog, else between the card's refresh and its click
+    QAction* TFormAccount::*Action;
+    const char* Shown; // the window's name and balance
+    const char* Messages;
+    const char* Stored; // AccountsAndMoney afterwards
+};
+
+void PrintTo(const TAccountCardRow& Row, std::ostream* Os)
+{
+    *Os << Row.Name;
+}
+
+class AccountCard : public SecondCopy, public ::testing::WithParamInterface<TAccountCardRow>
+{
+};
+
+const char* const BookNine =
+    "exec Insert Into MoneyTable (MoneyAccount, MoneyUser, MoneyReason, MoneyIn, MoneySum, MoneyType, MoneyToken, "
+    "MoneySerial, MoneyMan, MoneyCreateTime) Values (2, '乙', '商品销售', 9, 9, '货款', '现金', 'SK0600', '张三', "
+    "'2024-03-08 00:00:00')";
+const char* const CaseRenamed = "exec Update Account Set AccountName = 'CASH' Where AccountIndex = 2";
+
+const TAccountCardRow AccountCardRows[] = {
+    {"DeleteAlone", "", false, &TFormAccount::ActionDelete, "cash|70 元", AskDelete, "/"},
+    {"DeleteAfterAReceipt", BookNine, false, &TFormAccount::ActionDelete, "cash|79 元", AskDelete, "/"},
+    {"DeleteWhileAReceiptIsBooked", BookNine, true, &TFormAccount::ActionDelete, "cash|70 元",
+     "删除帐户将删除该帐户下所有记录，确实要删除吗？/该记录已被其他用户修改或删除，请重新启动软件", "2:cash:40.0/2:2,3:2"},
+    {"DeleteAfterACaseRename", CaseRenamed, false, &TFormAccount::ActionDelete, "cash|70 元", "找不到要删除的记录",
+     "2:CASH:40.0/2:2"},
+    {"EditAlone", "", false, &TFormAccount::ActionEdit, "cash|70 元", "帐户　cash　修改成功", "2:cash:8.0/2:2"},
+    {"EditAfterACaseRename", CaseRenamed, false, &TFormAccount::ActionEdit, "cash|70 元", "找不到要修改的帐户",
+     "2:CASH:40.0/2:2"},
+    {"EditWhileCaseRenamed", CaseRenamed, true, &TFormAccount::ActionEdit, "cash|70 元", "找不到要修改的帐户",
+     "2:CASH:40.0/2:2"},
+};
+
+// The card of account cash was filled before the other copy booked into it
+// or renamed it in letter case alone, before the card's click or while its
+// window asks: the window shows the balance it read, deletes only that, and
+// writes nothing under a name the account no longer carries. The user leaves
+// the name in the dialog as shown and sets the opening balance to 8.
+TEST_P(AccountCard, ShowsAndWritesWhatItRead)
+{
+    const TAccountCardRow& R = GetParam();
+    CurrentRole = CurrentUser = QStringLiteral("财务主管");
+    Exec(QStringLiteral("Update Account Set AccountName = 'cash' Where AccountIndex = 2"));
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    Meanwhile = [&] {
+        for (const QString& Command : QString::fromUtf8(R.Commands).split(u'\n', Qt::SkipEmptyParts))
+            Other.Do(Command);
+    };
+    const auto Forget = qScopeGuard([] { Meanwhile = nullptr; });
+    FormMain->RefreshAccounts();
+    if (!R.InWindow)
+        OtherCopyActs();
+    QString Shown;
+    TModalHandlers Handlers(
+        [&](TForm* Form) -> TModalResult {
+            if (Form == FormAccount) {
+                Shown = FormAccount->Label2->text() + u'|' + FormAccount->Label4->text();
+                (FormAccount->*R.Action)->trigger();
+            } else if (Form == FormAccount2) {
+                OtherCopyActs();
+                FormAccount2->Edit2->setText(QStringLiteral("8"));
+                FormAccount2->BitBtn1->Click();
+            } else if (Form == FormAsk) {
+                FormAsk->BitBtn1->Click();
+            }
+            return mrNone;
+        },
+        [](const TMessageRequest& M) {
+            if (M.Buttons.size() < 2)
+                return mrOk;
+            OtherCopyActs();
+            return mrYes;
+        });
+    FormMain->AccountCards->Panels[0]->Click();
+    EXPECT_EQ(Shown, QString::fromUtf8(R.Shown));
+    EXPECT_EQ(TModalSeam::MessageTexts().join(u'/'), QString::fromUtf8(R.Messages));
+    EXPECT_EQ(FirstValue(QString::fromUtf8(AccountsAndMoney)), QString::fromUtf8(R.Stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, AccountCard, ::testing::ValuesIn(AccountCardRows),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The other copy restores a backup taken before this copy's new document
@@ -1142,6 +1231,138 @@ TEST_F(SecondCopy, ReceiptDeletedFromTheDocument)
     }
 }
 
+// A receipt window shows the number after the counter; meanwhile the other
+// copy restores a backup taken before this copy's last receipt, which moves
+// the counter back, and may book receipts of its own. The number shown is
+// kept while no receipt holds it, and else replaced by one that none holds,
+// saying so. With no other copy at work the receipt is stored as shown.
+TEST_F(SecondCopy, ReceiptNumberAfterARestore)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Commands; // the other copy's while the window is open, "\n" between them
+        const char* Messages;
+        const char* Numbers; // the receipts' numbers and the counter afterwards
+    } Rows[] = {
+        {"alone", "", "记录新增成功", "SK1001,SK1002,SK1003|SK1003"},
+        {"restored", "restore %1", "记录新增成功", "SK1001,SK1003|SK1003"},
+        {"restored, then taken", "restore %1\nreceipt 0 6\nreceipt 0 7",
+         "记录新增成功/单据编号已被其他单据使用，本单据编号改为：SK1004", "SK1001,SK1002,SK1003,SK1004|SK1004"},
+    };
+    CurrentRole = CurrentUser = QStringLiteral("财务主管");
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    const auto Receipt = [&](const QString& Commands) {
+        TModalSeam::ClearMessages();
+        NewReceipt(0, false);
+        return Run(FormGetPay, [&] {
+            for (const QString& Command : Commands.split(u'\n', Qt::SkipEmptyParts))
+                Other.Do(Command);
+            TModalSeam::ClearMessages();
+            FormGetPay->Edit2->SetText(QStringLiteral("5"));
+            FormGetPay->BitBtn1->Click();
+        });
+    };
+    const QString Backup = AppPath + QStringLiteral("after-SK1001.mdb");
+    EXPECT_EQ(Receipt(QString()), QStringLiteral("记录新增成功"));
+    EXPECT_EQ(Other.Do(QStringLiteral("backup ") + Backup), QString());
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        EXPECT_EQ(Other.Do(QStringLiteral("restore ") + Backup), QStringLiteral("0"));
+        EXPECT_EQ(Receipt(QString()), QStringLiteral("记录新增成功"));
+        EXPECT_EQ(Receipt(QString::fromUtf8(R.Commands).arg(Backup)), QString::fromUtf8(R.Messages));
+        EXPECT_EQ(FirstValue(QStringLiteral("Select Group_Concat(MoneySerial) || '|' || (Select SettingValue From "
+                                            "Setting Where SettingIndex = 3) From (Select MoneySerial From MoneyTable "
+                                            "Where MoneyIndex > 2 Order By MoneySerial)")),
+                  QString::fromUtf8(R.Numbers));
+        if (!*R.Commands) {
+            EXPECT_EQ(RowsText(QStringLiteral("Select * From MoneyTable Where MoneyIndex > 2")),
+                      QStringLiteral("3|2|0|today|2024-03-10|甲|商品销售|5|0|5|货款|现金||SK1001|财务主管/"
+                                     "4|2|0|today|2024-03-10|甲|商品销售|5|0|5|货款|现金||SK1002|财务主管/"
+                                     "5|2|0|today|2024-03-10|甲|商品销售|5|0|5|货款|现金||SK1003|财务主管"));
+        }
+    }
+}
+
+// A new sale with its first receipt of 30, then a second of 40 or the first
+// edited to 25, while the other copy restores a backup taken before the sale:
+// before the receipt window opens or while it is open. The refused receipt
+// leaves the sale's list showing what the file holds. With no other copy at
+// work the sale and both receipts are stored.
+TEST_F(SecondCopy, ReceiptListAfterARefusal)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Restore; // "before" the 新增, in the "receipt" window or in the "edit" window; "" never
+        const char* Messages;
+        const char* List; // the rows as serial and amount, the count and sum footers
+    } Rows[] = {
+        {"alone", "", "记录新增成功/记录新增成功", "SK1001:30,SK1002:40|2条|70"},
+        {"before the receipt window", "before", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
+        {"new receipt", "receipt", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
+        {"edited receipt", "edit", "记录新增成功/找不到要修改的记录", "|0条|0"},
+    };
+    LogInAsZhangSan();
+    TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
+    const QString Backup = AppPath + QStringLiteral("before-sale.mdb");
+    EXPECT_EQ(Other.Do(QStringLiteral("backup ") + Backup), QString());
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const QString When = QString::fromUtf8(R.Restore);
+        const auto Restore = [&](const char* At) {
+            if (When == QString::fromUtf8(At)) {
+                EXPECT_EQ(Other.Do(QStringLiteral("restore ") + Backup), QStringLiteral("0"));
+            }
+        };
+        QString Amount, Messages, List;
+        PrepareNewSale();
+        Run(
+            FormBuySell,
+            [&] {
+                FillSale();
+                Amount = QStringLiteral("30");
+                FormBuySell->Button1->Click();
+                Restore("before");
+                Amount = QStringLiteral("40");
+                if (When == u"edit") {
+                    Amount = QStringLiteral("25");
+                    FormBuySell->Button2->Click();
+                } else {
+                    FormBuySell->Button1->Click();
+                }
+                Messages = TModalSeam::MessageTexts().join(u'/');
+                QStringList Rows;
+                TADOQuery* Q = FormBuySell->ADOQuery2;
+                for (Q->First(); !Q->Eof(); Q->Next())
+                    Rows << Q->FieldByName(QStringLiteral("MoneySerial"))->AsString() + u':'
+                                + Q->FieldByName(QStringLiteral("MoneySum"))->AsString();
+                TDBGridEh* Grid = FormBuySell->DBGridEh1;
+                List = Rows.join(u',') + u'|' + Grid->GetFooterValueText(0, Grid->Columns(0)) + u'|'
+                       + Grid->GetFooterValueText(0, Grid->Columns(5));
+                (When.isEmpty() ? FormBuySell->BitBtn1 : FormBuySell->BitBtn2)->Click();
+            },
+            [&] {
+                if (Amount != u"30")
+                    Restore(When == u"edit" ? "edit" : "receipt");
+                FormGetPay->Edit2->SetText(Amount);
+                FormGetPay->BitBtn1->Click();
+                if (FormGetPay->ModalResult() == mrNone)
+                    FormGetPay->BitBtn2->Click();
+            });
+        EXPECT_EQ(Messages, QString::fromUtf8(R.Messages));
+        EXPECT_EQ(List, QString::fromUtf8(R.List));
+        if (When.isEmpty()) {
+            EXPECT_EQ(RowsText(QStringLiteral("Select * From Bill Where BillIndex > 3")) + u'/'
+                          + RowsText(QStringLiteral("Select * From MoneyTable Where MoneyIndex > 2")),
+                      QStringLiteral("4|销售开单|today|2024-03-10|XS1001|甲|10|商品销售|洽谈中||张三/"
+                                     "3|2|4|today|2024-03-10|甲|商品销售|30|0|30|货款|现金|销售开单：XS1001|SK1001|张三/"
+                                     "4|2|4|today|2024-03-10|甲|商品销售|40|0|40|货款|现金|销售开单：XS1001|SK1002|张三"));
+        }
+        TModalSeam::ClearMessages();
+    }
+}
+
 // A salesman's saves go under the slot he logged in with: once the other copy
 // renamed him (with the hand-over) and gave his old name to another slot, they
 // are refused. User management, entered with the administrator's password,
@@ -1297,35 +1518,62 @@ TEST_F(SecondCopy, SessionShowsNoRowsOnceItsSlotChangesLetterCase)
 
 // The login window compares the typed password with the one stored when it
 // checks it, not when the prompt opened, and logs in no one whose slot the
-// other copy renamed meanwhile: it says so and stays.
+// other copy renamed or emptied meanwhile: it says so, stays and shows every
+// slot as the file holds it, so that the same button, pressed again, logs in
+// as the name and face it shows.
 TEST_F(SecondCopy, LoginTakesThePasswordStoredThen)
 {
     const struct
     {
-        const char* Command; // the other copy's while the prompt is open
-        const char* Session; // the messages, the session and the window's result afterwards (0: stays)
+        const char* Commands; // the other copy's while the prompt is open, "\n" between them
+        // The messages, the session and the window's result (0: stays), the
+        // slot's caption and face (its width) then, and the same after a
+        // second press with the same password.
+        const char* Session;
+        const char* Shown;
+        const char* Again;
     } Rows[] = {
-        {"", "|业务员|李四|2|业务管理；|1"},
-        {"exec Update Power Set PowerKey = '新' Where PowerIndex = 2", "密码错误，请重新操作|||0||0"},
-        {"salesman 2 李四丰", "业务员名字已改变，请重新登录|||0||0"},
+        {"", "|业务员|李四|2|业务管理；|1", "李四|40", ""},
+        {"exec Update Power Set PowerKey = '新' Where PowerIndex = 2", "密码错误，请重新操作|||0||0", "李四|40",
+         "密码错误，请重新操作|||0||0"},
+        {"salesman 2 李四丰\nexec Update Power Set PowerPicture = 'Faces/5.bmp' Where PowerIndex = 2",
+         "业务员名字已改变，请重新登录|||0||0", "李四丰|36", "|业务员|李四丰|2|业务管理；|1"},
+        {"exec Update Power Set PowerName = '' Where PowerIndex = 2", "业务员名字已改变，请重新登录|||0||0", "|40",
+         "|||0||0"},
     };
+    WritePicture(QStringLiteral("Faces/1.bmp"), 40, Qt::white);
+    WritePicture(QStringLiteral("Faces/5.bmp"), 36, Qt::red);
     NameSalesman(2, QStringLiteral("李四"), QStringLiteral("旧"), QStringLiteral("业务管理；"));
     TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
     for (const auto& R : Rows) {
-        SCOPED_TRACE(R.Command);
-        Exec(QStringLiteral("Update Power Set PowerName = '李四', PowerKey = '旧' Where PowerIndex = 2"));
+        SCOPED_TRACE(R.Commands);
+        NameSalesman(2, QStringLiteral("李四"), QStringLiteral("旧"), QStringLiteral("业务管理；"));
         CurrentRole = CurrentUser = CurrentRange = QString();
         CurrentSlot = 0;
         TModalSeam::ClearMessages();
-        TModalResult Result = mrNone;
+        // Presses slot 2 and gives what the press led to.
+        const auto PressSlot = [] {
+            FormLogin->Man[1]->Click();
+            const QString Session = QStringList({TModalSeam::MessageTexts().join(u'/'), CurrentRole, CurrentUser,
+                                                 QString::number(CurrentSlot), CurrentRange,
+                                                 QString::number(FormLogin->ModalResult())})
+                                        .join(u'|');
+            TModalSeam::ClearMessages();
+            return Session;
+        };
+        QString Session, Shown, Again;
+        bool Prompted = false;
         TModalHandlers Handlers(
             [&](TForm* Form) -> TModalResult {
                 if (Form == FormLogin) {
-                    FormLogin->Man[1]->Click();
-                    Result = FormLogin->ModalResult();
+                    Session = PressSlot();
+                    Shown = FormLogin->Man[1]->Caption() + u'|' + QString::number(FormLogin->Man[1]->Glyph()->Width());
+                    if (FormLogin->ModalResult() == mrNone)
+                        Again = PressSlot();
                 } else if (Form == FormAsk) {
-                    if (*R.Command)
-                        Other.Do(QString::fromUtf8(R.Command));
+                    if (!std::exchange(Prompted, true))
+                        for (const QString& Command : QString::fromUtf8(R.Commands).split(u'\n', Qt::SkipEmptyParts))
+                            Other.Do(Command);
                     FormAsk->Edit1->setText(QStringLiteral("旧"));
                     FormAsk->BitBtn1->Click();
                 } else {
@@ -1335,10 +1583,9 @@ TEST_F(SecondCopy, LoginTakesThePasswordStoredThen)
             },
             [](const TMessageRequest&) { return mrOk; });
         FormLogin->ShowModal();
-        EXPECT_EQ(QStringList({TModalSeam::MessageTexts().join(u'/'), CurrentRole, CurrentUser,
-                               QString::number(CurrentSlot), CurrentRange, QString::number(Result)})
-                      .join(u'|'),
-                  QString::fromUtf8(R.Session));
+        EXPECT_EQ(Session, QString::fromUtf8(R.Session));
+        EXPECT_EQ(Shown, QString::fromUtf8(R.Shown));
+        EXPECT_EQ(Again, QString::fromUtf8(R.Again));
     }
 }
 

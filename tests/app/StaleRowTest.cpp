@@ -383,6 +383,9 @@ TEST_F(StaleRow, TakenNumberIsNamed)
                 Exec(QStringLiteral("Update Setting Set SettingValue = %1 Where SettingIndex = %2")
                          .arg(SqlQuoted(Number->text()))
                          .arg(R.Setting));
+                Exec(QStringLiteral("Insert Into %1 Values (%2)")
+                         .arg(Form == FormBuySell ? QStringLiteral("Bill (BillSerial)") : QStringLiteral("MoneyTable (MoneySerial)"),
+                              SqlQuoted(Number->text())));
                 R.Press();
                 return mrNone;
             },
