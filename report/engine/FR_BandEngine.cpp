@@ -12,6 +12,7 @@
 #include "report/engine/FR_Dict.h"
 #include "report/engine/FR_EMFPages.h"
 #include "report/engine/FR_Globals.h"
+#include "report/engine/FR_Intrp.h"
 #include "report/engine/FR_Pars.h"
 #include "report/engine/FR_Prepare.h"
 #include "report/engine/FR_Utils.h"
@@ -361,14 +362,28 @@ private:
     QList<Variant> FValues;
 };
 
+// A script can name a source when it assigns some object's DataSource, read
+// from its compiled lines whatever the object (a band's own, another's).
+bool CanNameSource(const TStrings& Script)
+{
+    for (int i = 0; i < Script.Count(); ++i) {
+        const QString Name = TfrInterpretator::AssignedName(Script.Strings(i));
+        if (Name.compare(u"DataSource", Qt::CaseInsensitive) == 0 ||
+            Name.endsWith(u".DataSource", Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // Before its first record a walk asks the scripts of the bands that would
 // print before that record, in their order (those waiting, its group
 // headers, its header, last itself), which source they name for it: a walk
 // under a master record always, so that a master whose detail they leave
 // without a record neither prints nor counts, the outermost walk only over a
-// source without records. They change nothing else (frAskingFor) and run
-// again when their bands print, so a band that never prints leaves no trace
-// of its script. An error a script raises here is the one it raises when its
+// source without records. Only a script that can name a source is asked; any
+// other runs when its band prints, and not at all when it does not. Asked
+// scripts change nothing else (frAskingFor) and run again when their bands
+// print, so a band that never prints leaves no trace of its script. An error a script raises here is the one it raises when its
 // band prints, and ends the preparation alike; one that may come of the
 // application's function it was not let call is left to that run.
 TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
@@ -382,7 +397,7 @@ TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
     if (Band->Header)
         Ask.push_back(Band->Header);
     Ask.push_back(Band);
-    std::erase_if(Ask, [](const TfrBand* B) { return !TfrPage::BandExists(B) || B->Script.Count() == 0; });
+    std::erase_if(Ask, [](const TfrBand* B) { return !TfrPage::BandExists(B) || !CanNameSource(B->Script); });
     if (Ask.empty())
         return Now;
     const int Named = Band->Namings();

@@ -263,3 +263,79 @@ TEST_F(TEngineTest, AScriptAskedAheadCallsNoFunctionOfTheApplication)
     EXPECT_EQ(Calls, 2);
     EXPECT_EQ(TModalSeam::MessageTexts().join(u' ').toStdString(), "Alpha Beta");
 }
+
+namespace {
+
+// Seven customers of both kinds, with and without documents (frDocs) and
+// purchases (frBuys); the code is a number only where there are documents.
+TMemDataSet* SevenCustomers(TEngineTest& T)
+{
+    TMemDataSet* Cust = T.Data("Cust", {"Name", "Kind", "Code", "Docs:i", "Buys:i"},
+                               {"Alpha,sale,3,2,0", "Beta,sale,x,0,0", "Gamma,buy,y,0,1", "Delta,sale,z,0,2",
+                                "Eps,buy,7,1,0", "Zeta,sale,2,1,0", "Omega,buy,w,0,1"});
+    for (const char* Name : {"Docs", "Buys"}) {
+        auto* Source = new TdaZeveDataset(&T.Form);
+        Source->SetName(QStringLiteral("fr") + Name);
+        Source->OnCheckEOF = [Cust, Source, Name](QObject*, bool& Eof) {
+            Eof = Source->RecNo() >= Cust->FieldByName(Name)->AsInteger();
+        };
+    }
+    return Cust;
+}
+
+} // namespace
+
+// A script that names no source runs when its band prints and only then: the
+// codes of the customers without documents, which are no numbers, are added
+// up only when the master prints with an empty detail, and a value handler
+// counting behind SEQ numbers the printed masters alone.
+TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
+{
+    struct TRow
+    {
+        const char* On;
+        const char* Script;
+        bool PrintIfEmpty;
+        const char* Expected;   // the texts, or the error's message
+        int Calls;              // of SEQ per pass
+    };
+    const char* const Adds = "T := T + [Cust.Code] + 1";
+    const TRow Rows[] = {
+        {"MD", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0},
+        {"MD", Adds, true, "Object: MD\r\rCould not convert variant of type (String) into type (Double)", 0},
+        {"DH", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0},
+        {"DH", Adds, true, "0.Alpha d1 d2 0.Beta 0.Gamma 0.Delta 0.Eps d1 0.Zeta d1 0.Omega T=15", 0},
+        {"MD", "N := [SEQ]", false, "1.Alpha d1 d2 2.Eps d1 3.Zeta d1 T=0", 3},
+    };
+    SevenCustomers(*this);
+    int Calls = 0;
+    int PassCalls[2] = {0, 0};   // numbered per pass, so that both passes print alike
+    Report->OnGetValue = [&](const QString& Name, Variant& Value) {
+        if (Name == u"SEQ") {
+            ++Calls;
+            Value = ++PassCalls[Report->FinalPass()];
+        }
+    };
+    for (const TRow& Row : Rows) {
+        for (bool TwoPasses : {false, true}) {
+            SCOPED_TRACE(std::string(Row.On) + ": " + Row.Script + (Row.PrintIfEmpty ? ", print if detail empty" : "") +
+                         (TwoPasses ? ", two passes" : ""));
+            while (Page->Count() > 0)
+                Page->Delete(0);
+            Report->SetDoublePass(TwoPasses);
+            Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin T := 0; N := 0 end");
+            Band(btMasterData, "MD", 30, 20, "frCust")->SetFlags(Row.PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
+            Memo("MDm", 30, "[N].[Cust.Name]");
+            Band(btDetailHeader, "DH", 60, 20);
+            Band(btDetailData, "DD", 90, 20, "frDocs");
+            Memo("DDm", 90, "d[LINE#]");
+            Band(btReportSummary, "RS", 120, 20);
+            Memo("RSm", 120, "T=[T]");
+            Page->FindObject(Row.On)->Script()->SetText(QStringLiteral("begin %1 end").arg(Row.Script));
+            Calls = PassCalls[0] = PassCalls[1] = 0;
+            const bool Prepared = Report->PrepareReport();
+            EXPECT_EQ(Prepared ? Texts() : frErrorText.section(u'\r', 3).toStdString(), Row.Expected);
+            EXPECT_EQ(Calls, Row.Calls * (TwoPasses ? 2 : 1));
+        }
+    }
+}
