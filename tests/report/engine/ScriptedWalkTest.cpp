@@ -3,7 +3,10 @@
 // walk's rules on which bands print and whose scripts run.
 #include "EngineTestUtil.h"
 
+#include "platform/gui/InputBox.h"
 #include "report/engine/FR_DSet.h"
+
+#include <QLineEdit>
 
 using namespace enginetest;
 
@@ -236,10 +239,9 @@ TEST_F(TEngineTest, AScriptFailingWhileAskedAheadFailsThePreparation)
 }
 
 // An application's function and a message box in a master's script that is
-// asked ahead which source it names for its detail: only the printed master
-// calls the function, once, and shows the box, once. A value that asking
-// could not read fails nothing.
-TEST_F(TEngineTest, AScriptAskedAheadCallsNoFunctionOfTheApplication)
+// asked ahead which source it names for its detail: each master calls the
+// function once and shows the box once, printing what they answered then.
+TEST_F(TEngineTest, AScriptAskedAheadCallsEachFunctionOncePerMaster)
 {
     TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrOk; });
     Data("Cust", {"Name"}, {"Alpha", "Beta"});
@@ -288,7 +290,8 @@ TMemDataSet* SevenCustomers(TEngineTest& T)
 // A script that names no source runs when its band prints and only then: the
 // codes of the customers without documents, which are no numbers, are added
 // up only when the master prints with an empty detail, and a value handler
-// counting behind SEQ numbers the printed masters alone.
+// counting behind SEQ numbers the printed masters alone. A script that can
+// name a source is asked for every master, once, and prints what it read then.
 TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
 {
     struct TRow
@@ -306,6 +309,7 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
         {"DH", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0},
         {"DH", Adds, true, "0.Alpha d1 d2 0.Beta 0.Gamma 0.Delta 0.Eps d1 0.Zeta d1 0.Omega T=15", 0},
         {"MD", "N := [SEQ]", false, "1.Alpha d1 d2 2.Eps d1 3.Zeta d1 T=0", 3},
+        {"MD", "N := [SEQ]; DD.DataSource := 'frDocs'", false, "1.Alpha d1 d2 5.Eps d1 6.Zeta d1 T=0", 7},
     };
     SevenCustomers(*this);
     int Calls = 0;
@@ -336,6 +340,70 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
             const bool Prepared = Report->PrepareReport();
             EXPECT_EQ(Prepared ? Texts() : frErrorText.section(u'\r', 3).toStdString(), Row.Expected);
             EXPECT_EQ(Calls, Row.Calls * (TwoPasses ? 2 : 1));
+        }
+    }
+}
+
+// The customer's kind decides which source the documents come from: read
+// from a field, from the application's function KINDOF, or asked in a message
+// box or an input box, with the branches either way round. Asked ahead, the script asks the
+// application or the user once per master and pass, and prints what the
+// field would: no master with records lost, none printed with an empty detail.
+TEST_F(TEngineTest, ADecisionFromTheApplicationPrintsAsOneFromAField)
+{
+    struct TRow
+    {
+        const char* IsSale;
+        const char* IsBuy;
+        int Calls;   // per pass
+    };
+    const TRow Rows[] = {
+        {"[Cust.Kind] = 'sale'", "[Cust.Kind] = 'buy'", 0},
+        {"KINDOF([Cust.Name]) = 'sale'", "KINDOF([Cust.Name]) = 'buy'", 7},
+        {"MessageBox([Cust.Name], 'sale', 4) = 6", "MessageBox([Cust.Name], 'buy', 4) = 6", 7},
+        {"Input([Cust.Name], '') = 'sale'", "Input([Cust.Name], '') = 'buy'", 7},
+    };
+    TMemDataSet* Cust = SevenCustomers(*this);
+    auto Kind = [Cust] { return Cust->FieldByName("Kind")->AsString(); };
+    int Calls = 0;
+    Report->OnUserFunction = [&](const QString& Name, const Variant&, const Variant&, const Variant&,
+                                 Variant& Value) {
+        if (Name == u"KINDOF") {
+            ++Calls;
+            Value = Kind();
+        }
+    };
+    TModalHandlers Handlers(
+        [&](TForm* Form) {
+            ++Calls;
+            if (auto* Box = dynamic_cast<TInputBoxForm*>(Form))
+                Box->Edit->setText(Kind());
+            return mrOk;
+        },
+        [&](const TMessageRequest& M) {
+            ++Calls;
+            return M.Caption == Kind() ? mrYes : mrNo;
+        });
+    const QString Choice = QStringLiteral("begin if %1 then DD.DataSource := '%2' else DD.DataSource := '%3' end");
+    for (const TRow& Row : Rows) {
+        for (const QString& Script :
+             {Choice.arg(Row.IsSale, "frDocs", "frBuys"), Choice.arg(Row.IsBuy, "frBuys", "frDocs")}) {
+            for (bool TwoPasses : {false, true}) {
+                SCOPED_TRACE(Script.toStdString() + (TwoPasses ? ", two passes" : ""));
+                while (Page->Count() > 0)
+                    Page->Delete(0);
+                Report->SetDoublePass(TwoPasses);
+                Band(btMasterData, "MD", 10, 20, "frCust")->Script()->SetText(Script);
+                Memo("MDm", 10, "[Cust.Name]");
+                Band(btDetailData, "DD", 40, 20, "frDocs");
+                Memo("DDm", 40, "d[LINE#]");
+                Band(btMasterFooter, "MF", 70, 20);
+                Memo("MFm", 70, "mf[COUNT(MD)]");
+                Calls = 0;
+                ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+                EXPECT_EQ(Texts(), "Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 mf4");
+                EXPECT_EQ(Calls, Row.Calls * (TwoPasses ? 2 : 1));
+            }
         }
     }
 }
