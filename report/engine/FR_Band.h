@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Variants.h"
+#include "report/engine/FR_KeptAnswers.h"
 #include "report/engine/FR_Variables.h"
 
 #include <QHash>
@@ -85,9 +86,10 @@ public:
     int Namings() const { return FNamings; }
     // The name the band's source was bound by.
     const QString& SourceText() const { return FSourceText; }
-    // Runs the band's script as its Draw would, drawing nothing; Draw runs
-    // it again. A script that fails leaves the band and its view current, as
-    // in Draw, for the error to name.
+    // Runs the band's script as its Draw would, drawing nothing, keeping
+    // what the application and the user answer it in Answers; Draw runs it
+    // again with those answers. A script that fails leaves the band and its
+    // view current, as in Draw, for the error to name.
     void RunScriptAhead();
     // Takes ASource as the cross-tab source, owned when Owned is given.
     void SetCrossDataSet(TfrDataset* ASource, std::unique_ptr<TfrDataset> Owned);
@@ -190,6 +192,9 @@ public:
     QString GroupCondition;            // prepared by the parser
     int32_t NewPagesRequested = 0;
     int32_t NewColumnsRequested = 0;
+    // Answers kept while the script was asked ahead, for the band's next
+    // output; the data loop forgets them when a walk they depend on moves.
+    TfrKeptAnswers Answers;
 
 private:
     bool FitsOrBreaks(int Height);

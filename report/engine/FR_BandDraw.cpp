@@ -192,7 +192,10 @@ void TfrBand::RunScriptAhead()
     TfrView* SavedView = CurView;
     CurBand = this;
     CurView = View;
-    RunViewScript(&Script);
+    {
+        TfrAnsweringRun Asked(Answers, true);
+        RunViewScript(&Script);
+    }
     CurBand = SavedBand;
     CurView = SavedView;
 }
@@ -280,8 +283,11 @@ bool TfrBand::Draw()
         P->CurY += Last->DY;
         Last->Column = 1;
     }
-    if (!ScriptDone)
+    if (!ScriptDone) {
+        TfrAnsweringRun Run(Answers, false);
         RunViewScript(&Script);
+    }
+    Answers.Clear();
     ScriptDone = false;
     const int SavedY = P->CurY;
     if (Stopped() || FSourceReleased)

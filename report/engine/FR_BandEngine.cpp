@@ -12,6 +12,7 @@
 #include "report/engine/FR_Dict.h"
 #include "report/engine/FR_EMFPages.h"
 #include "report/engine/FR_Globals.h"
+#include "report/engine/FR_Intrp.h"
 #include "report/engine/FR_Pars.h"
 #include "report/engine/FR_Prepare.h"
 #include "report/engine/FR_Utils.h"
@@ -24,7 +25,6 @@ bool frPrevFooterShown = false;
 int frPrevCurY = 0;
 int frPrevBottomY = 0;
 TfrBand* frAskingFor = nullptr;
-bool frAskWithheld = false;
 
 namespace frengine {
 
@@ -141,7 +141,6 @@ void frResetFormingState()
     frPrevCurY = 0;
     frPrevBottomY = 0;
     frAskingFor = nullptr;
-    frAskWithheld = false;
     EvaluatingNames.clear();
     SuppressErrors = false;
     frRegisteringAggregates = false;
@@ -268,6 +267,9 @@ class TDataLoop
 {
 public:
     TDataLoop(TfrPage* Page, int MaxLevel) : FPage(Page), FMaxLevel(MaxLevel) {}
+    ~TDataLoop() { Forget(1); }
+    TDataLoop(const TDataLoop&) = delete;
+    TDataLoop& operator=(const TDataLoop&) = delete;
     void Run(int Level);
 
 private:
@@ -284,12 +286,15 @@ private:
     void Advance(TfrBand* Band, bool Printed, bool AtEnd);
     void GroupBreak(TfrBand* Band, bool Printed);
     void StartGroups(TfrBand* First, size_t At);
+    int LevelOf(const TfrBand* Band) const;
+    void Forget(int Level);
 
     TfrPage* FPage;
     int FMaxLevel;
     std::vector<TfrBand*> FWaiting;
     std::vector<TfrBand*> FWalking;   // outermost first
     int FShown = 0;                   // bands the waiting list has shown
+    std::vector<TfrBand*> FAnswered;  // bands asked ahead, answers kept
 };
 
 const int LoopDataTypes[] = {btMasterData, btDetailData, btSubDetailData};
@@ -343,7 +348,6 @@ public:
         for (int i = 0; FDictionary && i < FDictionary->Count(); ++i)
             FValues << FDictionary->GetValue(i);
         frAskingFor = Band;
-        frAskWithheld = false;
     }
     ~TAskedScripts()
     {
@@ -361,16 +365,63 @@ private:
     QList<Variant> FValues;
 };
 
+// A script can name a source when it assigns some object's DataSource, read
+// from its compiled lines whatever the object (a band's own, another's).
+bool CanNameSource(const TStrings& Script)
+{
+    for (int i = 0; i < Script.Count(); ++i) {
+        const QString Name = TfrInterpretator::AssignedName(Script.Strings(i));
+        if (Name.compare(u"DataSource", Qt::CaseInsensitive) == 0 ||
+            Name.endsWith(u".DataSource", Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// The level of the walk on whose record an asked band prints: its own data
+// band's, a group header's that of the band it groups.
+int TDataLoop::LevelOf(const TfrBand* Band) const
+{
+    if (Band->Typ == btGroupHeader)
+        if (const TfrBand* Data = GroupDataBand(FPage, Band))
+            Band = Data;
+    switch (Band->Typ) {
+    case btDetailHeader:
+    case btDetailData:
+        return 2;
+    case btSubDetailHeader:
+    case btSubDetailData:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+// The walk of Level moves to another record or starts over: what the bands
+// of that level and deeper were answered while asked ahead was for the
+// record they left, and is asked again.
+void TDataLoop::Forget(int Level)
+{
+    std::erase_if(FAnswered, [&](TfrBand* B) {
+        if (LevelOf(B) < Level)
+            return false;
+        B->Answers.Clear();
+        return true;
+    });
+}
+
 // Before its first record a walk asks the scripts of the bands that would
 // print before that record, in their order (those waiting, its group
 // headers, its header, last itself), which source they name for it: a walk
 // under a master record always, so that a master whose detail they leave
 // without a record neither prints nor counts, the outermost walk only over a
-// source without records. They change nothing else (frAskingFor) and run
-// again when their bands print, so a band that never prints leaves no trace
-// of its script. An error a script raises here is the one it raises when its
-// band prints, and ends the preparation alike; one that may come of the
-// application's function it was not let call is left to that run.
+// source without records. Only a script that can name a source is asked; any
+// other runs when its band prints, and not at all when it does not. Asked
+// scripts change nothing but their band's source (frAskingFor) and run again
+// when their bands print, taking what the application and the user answered
+// them here (TfrKeptAnswers), so a band that never prints leaves no trace of
+// its script but the questions it asked. An error a script raises here is the
+// one it raises when its band prints, and ends the preparation alike.
 TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
 {
     const TAsked Now = Band->DataSet->Eof() ? TAsked::Nothing : TAsked::Records;
@@ -382,23 +433,16 @@ TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
     if (Band->Header)
         Ask.push_back(Band->Header);
     Ask.push_back(Band);
-    std::erase_if(Ask, [](const TfrBand* B) { return !TfrPage::BandExists(B) || B->Script.Count() == 0; });
+    std::erase_if(Ask, [](const TfrBand* B) { return !TfrPage::BandExists(B) || !CanNameSource(B->Script); });
     if (Ask.empty())
         return Now;
     const int Named = Band->Namings();
     {
         TAskedScripts Asked(Band);
-        TfrBand* SavedBand = CurBand;
-        TfrView* SavedView = CurView;
         for (TfrBand* B : Ask) {
-            try {
-                B->RunScriptAhead();
-            } catch (const Exception&) {
-                if (!frAskWithheld)
-                    throw;
-                CurBand = SavedBand;
-                CurView = SavedView;
-            }
+            if (std::find(FAnswered.begin(), FAnswered.end(), B) == FAnswered.end())
+                FAnswered.push_back(B);
+            B->RunScriptAhead();
         }
     }
     if (Band->Namings() == Named || !Band->DataSet)
@@ -539,6 +583,7 @@ void TDataLoop::Walk(TfrBand* Band, int Level)
 {
     const size_t Entry = FWaiting.size();
     const size_t Outer = static_cast<size_t>(Level - 1);
+    Forget(Level);
     Rewind(Band);
     const QString Source = Band->SourceText();
     const int Shown = FShown;
@@ -592,10 +637,12 @@ void TDataLoop::Walk(TfrBand* Band, int Level)
             break;
         // A source named before the band printed left it no record: the
         // walk ends there.
-        if (Band->WalkRanOut())
+        if (Band->WalkRanOut()) {
             Printed = false;
-        else
+        } else {
             Band->DataSet->Next();
+            Forget(Level);
+        }
         if (Band->FirstGroup)
             GroupBreak(Band, Printed);
         Advance(Band, Printed, Band->DataSet->Eof());

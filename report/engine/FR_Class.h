@@ -370,6 +370,8 @@ private:
     bool DoPrepareReport();
     void RunPass();
     void FormReportPages();
+    // The built-in commands of DoFunction; false for any other name.
+    bool RunCommand(const QString& Name, const Variant& P1, const Variant& P2, const Variant& P3, Variant& Value);
 
     std::unique_ptr<TfrPages> FPages;
     std::unique_ptr<TfrEMFPages> FEMFPages;

@@ -11,6 +11,7 @@
 #include "report/engine/FR_Funcs.h"
 #include "report/engine/FR_Globals.h"
 #include "report/engine/FR_Intrp.h"
+#include "report/engine/FR_KeptAnswers.h"
 #include "report/engine/FR_MemoView.h"
 #include "report/engine/FR_Page.h"
 #include "report/engine/FR_Pars.h"
@@ -164,7 +165,8 @@ void TfrReport::GetVariableValue(const QString& Name, Variant& Value)
 {
     Value = Variant();
     if (OnGetValue) {
-        OnGetValue(Name, Value);
+        TfrKeptAnswers::Answer(TfrKeptAnswers::TKind::Value, Name, {}, {}, {}, Value,
+                               [&](Variant& V) { OnGetValue(Name, V); });
         if (!Value.IsEmpty())
             return;
     }
@@ -206,19 +208,12 @@ void TfrReport::GetVariableValue(const QString& Name, Variant& Value)
 
 // ---------------------------------------------------------------- functions
 
-void TfrReport::DoFunction(const QString& Name, const Variant& P1, const Variant& P2, const Variant& P3,
+bool TfrReport::RunCommand(const QString& Name, const Variant& P1, const Variant& P2, const Variant& P3,
                            Variant& Value)
 {
     // A script asked ahead for a source (frAskingFor) changes its variables
-    // alone: no stop, page, column or band, no object's property or method,
-    // no question to the user, no function of the application.
+    // alone: no stop, page, column or band, no object's property.
     const bool Acts = !frAskingFor;
-    if (!Acts && (Name == u"MESSAGEBOX" || Name == u"INPUT")) {
-        frAskWithheld = true;
-        return;
-    }
-    if (frCallLibraryFunction(Name, P1, P2, P3, Value))
-        return;
     const QString Arg1 = VarToStr(P1);
     if (Name == u"STOPREPORT") {
         if (CurReport && Acts)
@@ -255,18 +250,36 @@ void TfrReport::DoFunction(const QString& Name, const Variant& P1, const Variant
             Value = frVariables().GetVariable(ArrayCell(Arg1, Evaluate(P2)));
         }
     } else {
+        return false;
+    }
+    // Asked ahead, the application hears of the command when its band prints.
+    if (OnUserFunction && Acts)
+        OnUserFunction(Name, P1, P2, P3, Value);
+    return true;
+}
+
+void TfrReport::DoFunction(const QString& Name, const Variant& P1, const Variant& P2, const Variant& P3,
+                           Variant& Value)
+{
+    const bool Asks = Name == u"MESSAGEBOX" || Name == u"INPUT";
+    if (!Asks && frCallLibraryFunction(Name, P1, P2, P3, Value))
+        return;
+    if (RunCommand(Name, P1, P2, P3, Value))
+        return;
+    // The user's answer, an object's method and the application's function:
+    // a script asked ahead which source it names asks them too, and its
+    // band's run takes what they answered (TfrKeptAnswers).
+    TfrKeptAnswers::Answer(TfrKeptAnswers::TKind::Call, Name, P1, P2, P3, Value, [&](Variant& V) {
+        if (Asks && frCallLibraryFunction(Name, P1, P2, P3, V))
+            return;
         TfrObject* Obj = nullptr;
         QString Prop;
         GetObjectAndProperty(Name, Obj, Prop);
-        if (Obj && Acts)
-            Value = Obj->CallMethod(Prop, P1, P2, P3);
-        else if (!Acts && (Obj || OnUserFunction))
-            frAskWithheld = true;
-    }
-    // Asked ahead, the application's function is left to the run of the
-    // band that prints: one call per printed band.
-    if (OnUserFunction && Acts)
-        OnUserFunction(Name, P1, P2, P3, Value);
+        if (Obj)
+            V = Obj->CallMethod(Prop, P1, P2, P3);
+        if (OnUserFunction)
+            OnUserFunction(Name, P1, P2, P3, V);
+    });
 }
 
 // ---------------------------------------------------------------- memo texts

@@ -796,6 +796,17 @@ int TfrInterpretator::DecodeLineIndex(const QString& Line)
     return (Line[1].unicode() & 0xFF) | ((Line[2].unicode() & 0xFF) << 8);
 }
 
+QString TfrInterpretator::AssignedName(const QString& Line)
+{
+    if (Line.isEmpty() || Line[0].unicode() == lkCondJump || Line[0].unicode() == lkJump ||
+        Line[0].unicode() == lkCall)
+        return QString();
+    int P = 0;
+    while (P < Line.size() && Line[P].unicode() > ' ')
+        ++P;
+    return Line.left(P);
+}
+
 void TfrInterpretator::CompileScript(const TStrings& Source, TStrings& Compiled, TStrings& Errors)
 {
     const QStringList Lines = Source.ToStringList();
@@ -841,11 +852,9 @@ void TfrInterpretator::RunScript(const TStrings& Compiled)
             break;
         }
         default: {
-            int P = 0;
-            while (P < Line.size() && Line[P].unicode() > ' ')
-                ++P;
-            const Variant Value = FParser->EvaluatePostfix(Line.mid(P + 1));
-            SetValue(Line.left(P), Value);
+            const QString Name = AssignedName(Line);
+            const Variant Value = FParser->EvaluatePostfix(Line.mid(Name.size() + 1));
+            SetValue(Name, Value);
             break;
         }
         }

@@ -48,6 +48,9 @@ public:
     // Builds the target bytes of a jump line.
     static QString EncodeLineIndex(int Index);
     static int DecodeLineIndex(const QString& Line);
+    // The name a compiled assignment line assigns to, as RunScript reads it;
+    // empty for any other line.
+    static QString AssignedName(const QString& Line);
 
 protected:
     // Asked on every backward jump; true ends the run, so that an endless script

@@ -34,12 +34,10 @@ class TfrBand;
 // The band whose walk asks the scripts of the bands before its first record
 // which source they name for it (FR_BandEngine); none otherwise. Meanwhile a
 // script changes its variables, which are put back afterwards, and that
-// band's source, and nothing else: it sets no other property, starts no page,
-// column, band or stop, and calls no object's method, no message box or input
-// and no function of the application (OnUserFunction); their values read as
-// null, and frAskWithheld tells that such a value was read.
+// band's source, and nothing else: it sets no other property and starts no
+// page, column, band or stop. What it asks the application or the user is
+// asked and kept for its band's run (TfrKeptAnswers).
 extern TfrBand* frAskingFor;
-extern bool frAskWithheld;
 
 // Raised by the band engine when a page has no height left for its bands;
 // reported like any error of a preparation.

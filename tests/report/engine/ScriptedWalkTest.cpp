@@ -3,7 +3,10 @@
 // walk's rules on which bands print and whose scripts run.
 #include "EngineTestUtil.h"
 
+#include "platform/gui/InputBox.h"
 #include "report/engine/FR_DSet.h"
+
+#include <QLineEdit>
 
 using namespace enginetest;
 
@@ -236,10 +239,9 @@ TEST_F(TEngineTest, AScriptFailingWhileAskedAheadFailsThePreparation)
 }
 
 // An application's function and a message box in a master's script that is
-// asked ahead which source it names for its detail: only the printed master
-// calls the function, once, and shows the box, once. A value that asking
-// could not read fails nothing.
-TEST_F(TEngineTest, AScriptAskedAheadCallsNoFunctionOfTheApplication)
+// asked ahead which source it names for its detail: each master calls the
+// function once and shows the box once, printing what they answered then.
+TEST_F(TEngineTest, AScriptAskedAheadCallsEachFunctionOncePerMaster)
 {
     TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrOk; });
     Data("Cust", {"Name"}, {"Alpha", "Beta"});
@@ -262,4 +264,146 @@ TEST_F(TEngineTest, AScriptAskedAheadCallsNoFunctionOfTheApplication)
     EXPECT_EQ(Texts(), "1.Alpha XS1 2.Beta XS1");
     EXPECT_EQ(Calls, 2);
     EXPECT_EQ(TModalSeam::MessageTexts().join(u' ').toStdString(), "Alpha Beta");
+}
+
+namespace {
+
+// Seven customers of both kinds, with and without documents (frDocs) and
+// purchases (frBuys); the code is a number only where there are documents.
+TMemDataSet* SevenCustomers(TEngineTest& T)
+{
+    TMemDataSet* Cust = T.Data("Cust", {"Name", "Kind", "Code", "Docs:i", "Buys:i"},
+                               {"Alpha,sale,3,2,0", "Beta,sale,x,0,0", "Gamma,buy,y,0,1", "Delta,sale,z,0,2",
+                                "Eps,buy,7,1,0", "Zeta,sale,2,1,0", "Omega,buy,w,0,1"});
+    for (const char* Name : {"Docs", "Buys"}) {
+        auto* Source = new TdaZeveDataset(&T.Form);
+        Source->SetName(QStringLiteral("fr") + Name);
+        Source->OnCheckEOF = [Cust, Source, Name](QObject*, bool& Eof) {
+            Eof = Source->RecNo() >= Cust->FieldByName(Name)->AsInteger();
+        };
+    }
+    return Cust;
+}
+
+} // namespace
+
+// A script that names no source runs when its band prints and only then: the
+// codes of the customers without documents, which are no numbers, are added
+// up only when the master prints with an empty detail, and a value handler
+// counting behind SEQ numbers the printed masters alone. A script that can
+// name a source is asked for every master, once, and prints what it read then.
+TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
+{
+    struct TRow
+    {
+        const char* On;
+        const char* Script;
+        bool PrintIfEmpty;
+        const char* Expected;   // the texts, or the error's message
+        int Calls;              // of SEQ per pass
+    };
+    const char* const Adds = "T := T + [Cust.Code] + 1";
+    const TRow Rows[] = {
+        {"MD", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0},
+        {"MD", Adds, true, "Object: MD\r\rCould not convert variant of type (String) into type (Double)", 0},
+        {"DH", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0},
+        {"DH", Adds, true, "0.Alpha d1 d2 0.Beta 0.Gamma 0.Delta 0.Eps d1 0.Zeta d1 0.Omega T=15", 0},
+        {"MD", "N := [SEQ]", false, "1.Alpha d1 d2 2.Eps d1 3.Zeta d1 T=0", 3},
+        {"MD", "N := [SEQ]; DD.DataSource := 'frDocs'", false, "1.Alpha d1 d2 5.Eps d1 6.Zeta d1 T=0", 7},
+    };
+    SevenCustomers(*this);
+    int Calls = 0;
+    int PassCalls[2] = {0, 0};   // numbered per pass, so that both passes print alike
+    Report->OnGetValue = [&](const QString& Name, Variant& Value) {
+        if (Name == u"SEQ") {
+            ++Calls;
+            Value = ++PassCalls[Report->FinalPass()];
+        }
+    };
+    for (const TRow& Row : Rows) {
+        for (bool TwoPasses : {false, true}) {
+            SCOPED_TRACE(std::string(Row.On) + ": " + Row.Script + (Row.PrintIfEmpty ? ", print if detail empty" : "") +
+                         (TwoPasses ? ", two passes" : ""));
+            while (Page->Count() > 0)
+                Page->Delete(0);
+            Report->SetDoublePass(TwoPasses);
+            Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin T := 0; N := 0 end");
+            Band(btMasterData, "MD", 30, 20, "frCust")->SetFlags(Row.PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
+            Memo("MDm", 30, "[N].[Cust.Name]");
+            Band(btDetailHeader, "DH", 60, 20);
+            Band(btDetailData, "DD", 90, 20, "frDocs");
+            Memo("DDm", 90, "d[LINE#]");
+            Band(btReportSummary, "RS", 120, 20);
+            Memo("RSm", 120, "T=[T]");
+            Page->FindObject(Row.On)->Script()->SetText(QStringLiteral("begin %1 end").arg(Row.Script));
+            Calls = PassCalls[0] = PassCalls[1] = 0;
+            const bool Prepared = Report->PrepareReport();
+            EXPECT_EQ(Prepared ? Texts() : frErrorText.section(u'\r', 3).toStdString(), Row.Expected);
+            EXPECT_EQ(Calls, Row.Calls * (TwoPasses ? 2 : 1));
+        }
+    }
+}
+
+// The customer's kind decides which source the documents come from: read
+// from a field, from the application's function KINDOF, or asked in a message
+// box or an input box, with the branches either way round. Asked ahead, the script asks the
+// application or the user once per master and pass, and prints what the
+// field would: no master with records lost, none printed with an empty detail.
+TEST_F(TEngineTest, ADecisionFromTheApplicationPrintsAsOneFromAField)
+{
+    struct TRow
+    {
+        const char* IsSale;
+        const char* IsBuy;
+        int Calls;   // per pass
+    };
+    const TRow Rows[] = {
+        {"[Cust.Kind] = 'sale'", "[Cust.Kind] = 'buy'", 0},
+        {"KINDOF([Cust.Name]) = 'sale'", "KINDOF([Cust.Name]) = 'buy'", 7},
+        {"MessageBox([Cust.Name], 'sale', 4) = 6", "MessageBox([Cust.Name], 'buy', 4) = 6", 7},
+        {"Input([Cust.Name], '') = 'sale'", "Input([Cust.Name], '') = 'buy'", 7},
+    };
+    TMemDataSet* Cust = SevenCustomers(*this);
+    auto Kind = [Cust] { return Cust->FieldByName("Kind")->AsString(); };
+    int Calls = 0;
+    Report->OnUserFunction = [&](const QString& Name, const Variant&, const Variant&, const Variant&,
+                                 Variant& Value) {
+        if (Name == u"KINDOF") {
+            ++Calls;
+            Value = Kind();
+        }
+    };
+    TModalHandlers Handlers(
+        [&](TForm* Form) {
+            ++Calls;
+            if (auto* Box = dynamic_cast<TInputBoxForm*>(Form))
+                Box->Edit->setText(Kind());
+            return mrOk;
+        },
+        [&](const TMessageRequest& M) {
+            ++Calls;
+            return M.Caption == Kind() ? mrYes : mrNo;
+        });
+    const QString Choice = QStringLiteral("begin if %1 then DD.DataSource := '%2' else DD.DataSource := '%3' end");
+    for (const TRow& Row : Rows) {
+        for (const QString& Script :
+             {Choice.arg(Row.IsSale, "frDocs", "frBuys"), Choice.arg(Row.IsBuy, "frBuys", "frDocs")}) {
+            for (bool TwoPasses : {false, true}) {
+                SCOPED_TRACE(Script.toStdString() + (TwoPasses ? ", two passes" : ""));
+                while (Page->Count() > 0)
+                    Page->Delete(0);
+                Report->SetDoublePass(TwoPasses);
+                Band(btMasterData, "MD", 10, 20, "frCust")->Script()->SetText(Script);
+                Memo("MDm", 10, "[Cust.Name]");
+                Band(btDetailData, "DD", 40, 20, "frDocs");
+                Memo("DDm", 40, "d[LINE#]");
+                Band(btMasterFooter, "MF", 70, 20);
+                Memo("MFm", 70, "mf[COUNT(MD)]");
+                Calls = 0;
+                ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+                EXPECT_EQ(Texts(), "Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 mf4");
+                EXPECT_EQ(Calls, Row.Calls * (TwoPasses ? 2 : 1));
+            }
+        }
+    }
 }
