@@ -461,6 +461,6 @@ void TFormGetPay::ActionPrintExecute(QObject*)
 
 void TFormGetPay::frReport1GetValue(const QString& ParName, Variant& ParValue)
 {
-    if (ParName == QStringLiteral("MoneyCN"))
+    if (ParName == MoneyCNName())
         ParValue = Variant(CapitalAmount);
 }

@@ -38,8 +38,10 @@ public:
     QString Reason;
     QString AmountText;
     QString RemarkText;
-    // The window's own: the printed amount in capital figures ("MoneyCN").
+    // The window's own: the printed amount in capital figures, which its
+    // report asks for by the name MoneyCNName() (frReport1GetValue).
     QString CapitalAmount;
+    static QString MoneyCNName() { return QStringLiteral("MoneyCN"); }
     // Out after mrOk: the row this showing stored or edited, as its save
     // wrote it (none read after a delete), by its MoneyIndex. A window that
     // removes the rows it stored keeps them from here, not from a list read

@@ -6,6 +6,7 @@
 #include "app/AnalysisForm.h"
 #include "app/Customer2Form.h"
 #include "app/DataMaintenance.h"
+#include "app/GetPayForm.h"
 #include "app/LoginForm.h"
 #include "app/OnlineChatForm.h"
 #include "app/PhoneForm.h"
@@ -54,11 +55,11 @@ bool CannotOpen(const TDataSet* DataSet)
     return Query && !Query->Active() && Query->SQL()->Text().trimmed().isEmpty();
 }
 
-// The names of the form "Query.Field" or "Module.Query.Field" that Text
-// prints: innermost bracketed parts, without their display format.
-QStringList DottedNames(const QString& Text)
+// The names that Text prints, "Value", "Query.Field" or "Module.Query.Field":
+// innermost bracketed parts, without their display format.
+QStringList BracketedNames(const QString& Text)
 {
-    static const QRegularExpression Name(QStringLiteral("^[^\\W\\d]\\w*(\\.\\w+){1,3}$"),
+    static const QRegularExpression Name(QStringLiteral("^[^\\W\\d]\\w*(\\.\\w+){0,3}$"),
                                          QRegularExpression::UseUnicodePropertiesOption);
     QStringList Names;
     for (qsizetype Close = Text.indexOf(u']'); Close >= 0; Close = Text.indexOf(u']', Close + 1)) {
@@ -107,8 +108,17 @@ bool FieldHere(TfrReport* Report, QObject* Owner, const QString& Name)
     return Fields.IndexOf(Field) >= 0;
 }
 
+// Whether Name is a value that only a print window's own report answers
+// (the receipt's amount in capital figures), not one Report knows itself.
+bool OnlyAPrintGives(TfrReport* Report, const QString& Name)
+{
+    return Report->Dictionary()->Variables.IndexOf(Name) < 0
+           && Name.compare(TFormGetPay::MoneyCNName(), Qt::CaseInsensitive) == 0;
+}
+
 // Whether the data Report prints is on Owner: every band runs over a source
-// that can give rows, and every field its texts name can be read.
+// that can give rows, every field its texts name can be read, and no value
+// they name is one that only a print window gives.
 bool DataHere(TfrReport* Report, QObject* Owner)
 {
     for (int p = 0; p < Report->Pages()->Count(); ++p) {
@@ -121,8 +131,8 @@ bool DataHere(TfrReport* Report, QObject* Owner)
                 if (Source && CannotOpen(Source->DataSet()))
                     return false;
             }
-            for (const QString& Name : DottedNames(View->Memo()->Text()))
-                if (!FieldHere(Report, Owner, Name))
+            for (const QString& Name : BracketedNames(View->Memo()->Text()))
+                if (Name.contains(u'.') ? !FieldHere(Report, Owner, Name) : OnlyAPrintGives(Report, Name))
                     return false;
         }
     }

@@ -37,6 +37,17 @@ bool TFontDialog::Execute()
     Start.setItalic(FFont->Style().Contains(fsItalic));
     Start.setUnderline(FFont->Style().Contains(fsUnderline));
     Start.setStrikeOut(FFont->Style().Contains(fsStrikeOut));
+    // The chooser finds its style row by the style's name, which Qt's
+    // translations give in their own words ("标准 (Normal)") where the list
+    // has the family's ("Regular"): it would show its first row instead. The
+    // family's own name of the weight and slant asked for is found by all.
+    const QString Family = Start.family();
+    for (const QString& Name : QFontDatabase::styles(Family))
+        if (QFontDatabase::weight(Family, Name) == Start.weight()
+            && QFontDatabase::italic(Family, Name) == Start.italic()) {
+            Start.setStyleName(Name);
+            break;
+        }
     Chooser->setCurrentFont(Start);
     // What it shows at first may differ from the font (a name it draws with
     // another family, a style the family lacks): what the user leaves as shown

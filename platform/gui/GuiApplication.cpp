@@ -3,6 +3,7 @@
 #include "platform/gui/Application.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QLibraryInfo>
 #include <csignal>
 
 namespace {
@@ -31,6 +32,15 @@ TGuiApplication::TGuiApplication(int& Argc, char** Argv) : QApplication(Argc, Ar
 }
 
 TGuiApplication::~TGuiApplication() = default;
+
+std::unique_ptr<QTranslator> TGuiApplication::InstallQtTexts()
+{
+    auto Texts = std::make_unique<QTranslator>();
+    if (!Texts->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !installTranslator(Texts.get()))
+        return nullptr;
+    return Texts;
+}
 
 bool TGuiApplication::notify(QObject* Receiver, QEvent* Event)
 {

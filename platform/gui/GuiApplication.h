@@ -9,12 +9,20 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
+#include <memory>
 
 class TGuiApplication : public QApplication
 {
 public:
     TGuiApplication(int& Argc, char** Argv);
     ~TGuiApplication() override;
+
+    // Qt's own texts (standard dialogs, their buttons) in the program's
+    // language, from the translations Qt installs (Debian's
+    // qt6-translations-l10n); nothing when they are missing. Destroying the
+    // result takes them out again.
+    static std::unique_ptr<QTranslator> InstallQtTexts();
 
     bool notify(QObject* Receiver, QEvent* Event) override;
 };

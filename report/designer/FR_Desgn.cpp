@@ -687,6 +687,9 @@ void TfrDesignerForm::FormShow()
         DialogPageForm->show();
     SetFileName(Designing ? CurReport->FileName() : LoadEngineString(55209));
     FAskNameOnSave = Designing && CurReport->ViewsSkipped();
+    // The report keeps the name of this window's last save, an XML one too.
+    if (Designing && FileName().endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive))
+        FFileKind = 2;
 
     UnselectAll();
     PageView->ResetMouseState();
@@ -975,6 +978,7 @@ void TfrDesignerForm::SetFileName(const QString& Name)
 {
     FFileName = Name;
     FAskNameOnSave = false;
+    FFileKind = 1;
     SetCaption(FTitleText + QStringLiteral(" - ") + QFileInfo(Name).fileName());
 }
 

@@ -441,9 +441,11 @@ private:
     uint8_t FCurPageType = 0;
     QString FFileName;
     // Save asks for a name although the report has one: it was opened without
-    // some of its views, or last saved in the XML form, which the designer
-    // cannot open; a plain Save would lose what the file holds.
+    // some of its views; a plain Save would lose what the file holds.
     bool FAskNameOnSave = false;
+    // The format FFileName is in, as Save as's filter index (1 the form, 2
+    // the XML form): Save writes that one.
+    int FFileKind = 1;
     QString FTitleText;
     bool FModified = false;
     bool FFirstShow = true;

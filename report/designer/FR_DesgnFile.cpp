@@ -544,8 +544,10 @@ void TfrDesignerForm::FileBtn3Click()
         N20Click();
         return;
     }
-    LastCommandOk = SaveReportAs(1, FileName());
-    if (LastCommandOk)
+    LastCommandOk = SaveReportAs(FFileKind, FileName());
+    // The designer cannot open the XML form: the report counts as saved only
+    // once it goes to a form file.
+    if (LastCommandOk && FFileKind != 2)
         SetModified(false);
 }
 
@@ -596,10 +598,8 @@ void TfrDesignerForm::N20Click()
     case 2:
         if (SaveReportAs(Kind, Name)) {
             SetFileName(Name);
+            FFileKind = Kind;
             LastCommandOk = true;
-            // The designer cannot open the XML form: the report counts as
-            // saved only once it goes to a form file.
-            FAskNameOnSave = Kind == 2;
         }
         break;
     case 3: {
@@ -625,6 +625,7 @@ void TfrDesignerForm::N20Click()
         SaveReportAs(4, Name);
         return;
     }
+    // As after Save: the XML form is no form file.
     if (LastCommandOk && Kind != 2)
         SetModified(false);
 }

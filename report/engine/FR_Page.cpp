@@ -352,16 +352,18 @@ constexpr double MaxPaperMM = 1200;
 // A margin or column gap as wide as the largest paper, in pixels.
 const int MaxLengthPx = static_cast<int>(std::nearbyint(MaxPaperMM * 18 / 5));
 
-// The size in layout pixels of paper Size (Width x Height tenths of a mm for
-// the custom paper) in the given orientation; an unknown code counts as A4.
+// The size in layout pixels of paper Size as the page is laid out: a table
+// paper turned for landscape, an unknown code counting as A4; the custom
+// paper's Width x Height (tenths of a mm) are its sides as laid out already:
+// the engine printer takes them as given in either orientation.
 QSize PaperPixels(int Size, int Width, int Height, bool Landscape)
 {
-    if (Size != frCustomPaper) {
-        const TfrPaperInfo* Paper = frFindPaper(Size);
-        Width = Paper ? Paper->Width : 2100;
-        Height = Paper ? Paper->Height : 2970;
-    }
     const auto Px = [](int Tenths) { return static_cast<int>(std::nearbyint(Tenths / 254.0 * frPaperPixelsPerInch)); };
+    if (Size == frCustomPaper)
+        return QSize(Px(Width), Px(Height));
+    const TfrPaperInfo* Paper = frFindPaper(Size);
+    Width = Paper ? Paper->Width : 2100;
+    Height = Paper ? Paper->Height : 2970;
     return Landscape ? QSize(Px(Height), Px(Width)) : QSize(Px(Width), Px(Height));
 }
 

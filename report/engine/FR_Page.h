@@ -81,7 +81,7 @@ void ExecuteScript(const TStrings& Script);
 struct TfrPageLayout
 {
     int32_t Size = 0;                 // paper code
-    int32_t Width = 0, Height = 0;    // the custom paper's, tenths of a millimetre
+    int32_t Width = 0, Height = 0;    // the custom paper's sides as laid out, tenths of a mm
     bool Landscape = false;
     bool UseMargins = true;
     int32_t Margins[4] = {};          // left, top, right, bottom, pixels

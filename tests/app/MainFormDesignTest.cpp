@@ -50,7 +50,7 @@ TEST_F(MainFormDesign, DesignActionOpensTheDesignerOnTheFirstReport)
 // one whose data is there prepares.
 TEST_F(MainFormDesign, DesignersPreviewWithoutRowsSaysThereIsNothingToPreview)
 {
-    enum TStep { None, Lists, CustomerReport, AccountReport };
+    enum TStep { None, Lists, CustomerReport, AccountReport, Receipt };
     const struct
     {
         TStep Before;           // what the main window ran before
@@ -72,14 +72,20 @@ TEST_F(MainFormDesign, DesignersPreviewWithoutRowsSaysThereIsNothingToPreview)
         // Without accounts it stops, its accounts left in the scratch query.
         {AccountReport, "CustomerMonth.frf", "0|没有可供预览的数据"},
         {None, "MoneyMonth.frf", "0|没有可供预览的数据"},
+        // A receipt's print leaves its row in the scratch query; its amount in
+        // capital figures only the receipt window gives.
+        {Receipt, "Money.frf", "0|没有可供预览的数据"},
+        {Receipt, "", "1|"},
     };
     Application()->CreateForm(FormProgress);
     Application()->CreateForm(FormBuySell);
     Application()->CreateForm(FormMoneyReport);
     Application()->CreateForm(FormBillReport);
+    Application()->CreateForm(FormGetPay);
     const TfrDesignerClass Saved = DesignerClass;
     const QScopeGuard Restore([&] {
         DesignerClass = Saved;
+        FormGetPay = nullptr;
         FormProgress = nullptr;
         FormBuySell = nullptr;
         FormMoneyReport = nullptr;
@@ -96,9 +102,22 @@ TEST_F(MainFormDesign, DesignersPreviewWithoutRowsSaysThereIsNothingToPreview)
         SCOPED_TRACE(Row.Template);
         {
             // A report's preview is closed at once.
-            TModalHandlers Handlers([](TForm* F) { return RunProgress(F) ? mrNone : mrCancel; },
-                                    [](const TMessageRequest&) { return mrOk; });
-            if (Row.Before == Lists) {
+            TModalHandlers Handlers(
+                [](TForm* F) {
+                    if (F == FormGetPay)
+                        FormGetPay->PrintButton->Click();
+                    return F != FormGetPay && RunProgress(F) ? mrNone : mrCancel;
+                },
+                [](const TMessageRequest&) { return mrOk; });
+            if (Row.Before == Receipt) {
+                Exec(QStringLiteral("Insert Into MoneyTable (MoneyAccount, MoneyUser, MoneyIn, MoneySum) "
+                                    "Values (1, '甲', 12.5, 12.5)"));
+                FormGetPay->Mode = QStringLiteral("修改");
+                FormGetPay->Kind = QStringLiteral("财务收入单");
+                FormGetPay->MoneyIndex = Scalar(QStringLiteral("Select Max(MoneyIndex) From MoneyTable")).toInt();
+                FormGetPay->ShowModal();
+                ASSERT_EQ(FormGetPay->CapitalAmount, TFormGetPay::AmountInCapitals(12.5));
+            } else if (Row.Before == Lists) {
                 FormMoneyReport->Button1->Click();
                 FormBillReport->Button1->Click();
             } else if (Row.Before == CustomerReport) {

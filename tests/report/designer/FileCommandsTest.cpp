@@ -108,14 +108,16 @@ struct TSaveRow
     bool InTemplateDir;
     const char* Typed, *File;
     bool NameFollows, Modified;
-    bool SaveAsks;   // whether Save afterwards asks for a file name
+    // What Save after a change writes, "form" or "xml" into File, or "" when
+    // it asks for a name.
+    const char* Saved;
 };
 
 class SaveAsTest : public FileCommandsTest, public ::testing::WithParamInterface<TSaveRow>
 {
 };
 
-TEST_P(SaveAsTest, FilterDecidesFileNameAndState)
+TEST_P(SaveAsTest, FilterDecidesFileNameAndStateAndWhatSaveWritesNext)
 {
     const TSaveRow& Row = GetParam();
     Open();
@@ -130,20 +132,44 @@ TEST_P(SaveAsTest, FilterDecidesFileNameAndState)
     });
     Designer->N20Click();
     TemplateDir.clear();
-    EXPECT_TRUE(QFile::exists(Path(QString::fromLatin1(Row.File))));
-    EXPECT_EQ(Designer->FileName(), Row.NameFollows ? Path(QString::fromLatin1(Row.File)) : LoadEngineString(55209));
+    const QString File = Path(QString::fromLatin1(Row.File));
+    EXPECT_TRUE(QFile::exists(File));
+    EXPECT_EQ(Designer->FileName(), Row.NameFollows ? File : LoadEngineString(55209));
     EXPECT_EQ(Designer->GetModified(), Row.Modified);
-    Designer->FileBtn3Click();
-    EXPECT_EQ(Asked == 2, Row.SaveAsks);
+    const QString Saved = QString::fromLatin1(Row.Saved);
+    // In this window, and in the next one the report opens with its name.
+    for (int Later = 1; Later <= 2; ++Later) {
+        const QString View = QStringLiteral("Later%1").arg(Later);
+        SCOPED_TRACE(View.toStdString());
+        if (Later == 2) {
+            Designer.reset();
+            Open();
+            EXPECT_EQ(Designer->FileName(), Row.NameFollows ? File : LoadEngineString(55209));
+        }
+        Build(View + QStringLiteral(" 10,40 96x20"));
+        Designer->SetModified(true);
+        const int AskedBefore = Asked;
+        Designer->FileBtn3Click();
+        EXPECT_EQ(Asked - AskedBefore, Saved.isEmpty() ? 1 : 0);
+        if (Saved.isEmpty())
+            continue;
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        const QByteArray Bytes = F.readAll();
+        EXPECT_TRUE(Bytes.contains(View.toLatin1()));
+        EXPECT_EQ(Bytes.startsWith("<?xml") ? QStringLiteral("xml") : QStringLiteral("form"), Saved);
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).join(u' '), QFileInfo(File).fileName());
+        EXPECT_EQ(Designer->GetModified(), Row.Modified);
+    }
 }
 
 const TSaveRow SaveRows[] = {
-    {"Form", 1, false, "a", "a.frf", true, false, false},
-    // The designer cannot open its XML form: Save asks for a form file.
-    {"Xml", 2, false, "a.frf", "a.frf.fr3", true, true, true},
-    {"TemplateGoesToTemplateDir", 3, true, "a.frf", "tpl/a.frf.frt", false, false, true},
-    {"TemplateBesideWithoutDir", 3, false, "b", "b.frt", false, false, true},
-    {"DictionaryKeepsState", 4, false, "a", "a.frd", false, true, true},
+    {"Form", 1, false, "a", "a.frf", true, false, "form"},
+    // The designer cannot open its XML form: the report stays modified.
+    {"Xml", 2, false, "Z", "Z.fr3", true, true, "xml"},
+    {"TemplateGoesToTemplateDir", 3, true, "a.frf", "tpl/a.frf.frt", false, false, ""},
+    {"TemplateBesideWithoutDir", 3, false, "b", "b.frt", false, false, ""},
+    {"DictionaryKeepsState", 4, false, "a", "a.frd", false, true, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Designer, SaveAsTest, ::testing::ValuesIn(SaveRows),
                          [](const auto& Info) { return std::string(Info.param.Name); });

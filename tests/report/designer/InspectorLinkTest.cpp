@@ -3,6 +3,7 @@
 #include "DesignerTestUtil.h"
 
 #include "report/designer/FR_Insp.h"
+#include "report/designer/FR_pgopt.h"
 #include "report/engine/FR_PictureView.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,57 @@ TEST_F(TInspectorLinkTest, RestrictedAndInvalidEditsAreRefused)
         Designer.reset();
         Page()->Clear();
         SelCount = 0;
+    }
+}
+
+TEST_F(TInspectorLinkTest, CustomLandscapePaperTakesMarginsThatFitItsSidesAsLaidOut)
+{
+    // A custom 300 x 100 mm landscape sheet is laid out 300 mm across and
+    // 100 mm down; page options and the inspector judge margins alike.
+    struct TCase { const char *Name, *MarginsMM, *Inspector, *Options, *Message; } Cases[] = {
+        {"120 mm left and right fit across", "120 0 120 0", "432,0,432,0", "432,0,432,0", ""},
+        {"100 mm top and bottom leave nothing down", "0 100 0 100", "0,360,0,0", "0,0,0,0",
+         "The margins leave no room on the paper."},
+    };
+    const char* Names[] = {"LeftMargin", "TopMargin", "RightMargin", "BottomMargin"};
+    const auto Margins = [this] {
+        return QStringLiteral("%1,%2,%3,%4")
+            .arg(Page()->LeftMargin).arg(Page()->TopMargin).arg(Page()->RightMargin).arg(Page()->BottomMargin);
+    };
+    for (const TCase& C : Cases) {
+        const QStringList MM = QString::fromLatin1(C.MarginsMM).split(u' ');
+        for (const bool Options : {false, true}) {
+            SCOPED_TRACE(std::string(C.Name) + (Options ? " in page options" : " in the inspector"));
+            Page()->LeftMargin = Page()->TopMargin = Page()->RightMargin = Page()->BottomMargin = 0;
+            Page()->ChangePaper(frCustomPaper, 3000, 1000, 0xFFFF, poLandscape);
+            Open();
+            TModalHandlers H(
+                [&](TForm* F) {
+                    auto* P = static_cast<TfrPgoptForm*>(F);
+                    P->ComB1->setCurrentIndex(P->PaperCodes.indexOf(frCustomPaper));
+                    P->RB2->setChecked(true);
+                    P->E1->setText(QStringLiteral("300"));
+                    P->E2->setText(QStringLiteral("100"));
+                    QLineEdit* Boxes[] = {P->E3, P->E4, P->E5, P->E6};
+                    for (int i = 0; i < 4; ++i)
+                        Boxes[i]->setText(MM[i]);
+                    return mrOk;
+                },
+                [](const TMessageRequest&) { return mrOk; });
+            if (Options) {
+                Designer->PgB3Click();
+            } else {
+                Designer->SelectionChanged();
+                for (int i = 0; i < 4; ++i)
+                    if (MM[i] != u"0")
+                        Edit(QString::fromLatin1(Names[i]), QString::number(MM[i].toInt() * 18 / 5));
+            }
+            EXPECT_EQ(Margins(), QString::fromLatin1(Options ? C.Options : C.Inspector));
+            EXPECT_EQ(TModalSeam::MessageTexts().join(u'|'), QString::fromUtf8(C.Message));
+            EXPECT_EQ(QStringLiteral("%1x%2 %3").arg(Page()->Width).arg(Page()->Height).arg(Page()->Orientation),
+                      QStringLiteral("3000x1000 1"));
+            Designer.reset();
+        }
     }
 }
 

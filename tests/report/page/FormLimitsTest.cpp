@@ -194,6 +194,16 @@ void Custom(TfrPage* P, int Width, int Height)
     P->Height = Height;
 }
 
+// Custom 300 x 100 mm landscape with margins Side px left and right, Ends px
+// top and bottom.
+void LandscapeCustom(TfrPage* P, int Side, int Ends)
+{
+    Custom(P, 3000, 1000);
+    P->Orientation = poLandscape;
+    P->LeftMargin = P->RightMargin = Side;
+    P->TopMargin = P->BottomMargin = Ends;
+}
+
 // A dialog page after the report page, Width wide at 220 from the left.
 void DialogOf(TfrReport& R, int Width)
 {
@@ -237,6 +247,11 @@ const TLimitRow LimitRows[] = {
     {"WidestMargin", [](TfrReport& R) { Custom(FirstPage(R), 12000, 12000); FirstPage(R)->LeftMargin = 4320; }, false},
     {"MarginWiderStill", [](TfrReport& R) { Custom(FirstPage(R), 12000, 12000); FirstPage(R)->LeftMargin = 4321; },
      true},
+    // A custom landscape sheet is laid out as given: 300 mm across, 100 down.
+    {"LandscapeCustomSheetWithWideSideMargins",
+     [](TfrReport& R) { LandscapeCustom(FirstPage(R), 432, 0); }, false},
+    {"LandscapeCustomSheetWithTallTopAndBottom",
+     [](TfrReport& R) { LandscapeCustom(FirstPage(R), 0, 360); }, true},
     {"NegativeMargin", [](TfrReport& R) { FirstPage(R)->TopMargin = -1; }, true},
     {"MarginsLeavingAPixel", [](TfrReport& R) { FirstPage(R)->LeftMargin = 400; FirstPage(R)->RightMargin = 357; },
      false},

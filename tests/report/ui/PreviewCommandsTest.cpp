@@ -267,6 +267,39 @@ TEST_F(TPreviewTest, PageSetupConfirmedUnchangedKeepsTheMargins)
     Form->Disconnect();
 }
 
+// A custom 300 x 100 mm landscape sheet is laid out 300 mm across and 100 mm
+// down: the page setup judges the margins chosen for it so.
+TEST_F(TPreviewTest, PageSetupJudgesACustomLandscapeSheetAsLaidOut)
+{
+    const struct { const char* Name; QMargins Hundredths; const char *Margins, *Message; } Rows[] = {
+        {"120 mm left and right fit across", QMargins(12000, 0, 12000, 0), "432,0,432,0", ""},
+        {"100 mm top and bottom leave nothing down", QMargins(0, 10000, 0, 10000), "0,0,0,0",
+         "The margins leave no room on the paper."},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        TfrPage* Page = Report->Pages()->Pages(0);
+        Page->LeftMargin = Page->TopMargin = Page->RightMargin = Page->BottomMargin = 0;
+        Page->ChangePaper(frCustomPaper, 3000, 1000, 0xFFFF, poLandscape);
+        ASSERT_TRUE(Report->PrepareReport());
+        TModalHandlers Seam(nullptr, [](const TMessageRequest&) { return mrOk; });
+        frPageSetupDialog = [&](TDeviceMode&, QMargins& M) {
+            M = Row.Hundredths;
+            return true;
+        };
+        Open()->PageSetupBtnClick();
+        frPageSetupDialog = nullptr;
+        // The page as the preparation after the setup read it back.
+        Page = Report->Pages()->Pages(0);
+        EXPECT_EQ(QStringLiteral("%1,%2,%3,%4").arg(Page->LeftMargin).arg(Page->TopMargin).arg(Page->RightMargin)
+                      .arg(Page->BottomMargin),
+                  QString::fromLatin1(Row.Margins));
+        EXPECT_EQ(TModalSeam::MessageTexts().join(u'|'), QString::fromLatin1(Row.Message));
+        EXPECT_EQ(QStringLiteral("%1x%2").arg(Page->Width).arg(Page->Height), QStringLiteral("3000x1000"));
+        Form->Disconnect();
+    }
+}
+
 TEST_F(TPreviewTest, ShowPreparedReportOpensTheWindowModally)
 {
     Report->SetTitle("Receipt");

@@ -2,6 +2,7 @@
 // platform, a size typed, a style or a family picked with the keys, OK pressed.
 #include "report/designer/DesignerTestUtil.h"
 
+#include "platform/gui/GuiApplication.h"
 #include "report/engine/FR_MemoView.h"
 
 #include <QApplication>
@@ -101,7 +102,8 @@ protected:
     }
 };
 
-// The chooser starts on the family the topmost memo's "Arial" is drawn with;
+// The chooser starts on the family the topmost memo's "Arial" is drawn with,
+// in its own style, whether Qt's texts are its own or the program's Chinese;
 // each memo keeps what the user left as shown, its stored name included.
 TEST_F(RealFontDialogTest, FontDialogAppliesOnlyWhatTheUserChanged)
 {
@@ -114,35 +116,51 @@ TEST_F(RealFontDialogTest, FontDialogAppliesOnlyWhatTheUserChanged)
     } Rows[] = {
         {"OK alone", TFontChooserUser::bxNone, "", "Memo1 DejaVu Serif 14 -; Memo2 Arial 10 -"},
         {"size typed", TFontChooserUser::bxSize, "12", "Memo1 DejaVu Serif 12 -; Memo2 Arial 12 -"},
-        {"style picked", TFontChooserUser::bxStyle, "Bold", "Memo1 DejaVu Serif 14 bold; Memo2 Arial 10 bold"},
+        {"bold picked", TFontChooserUser::bxStyle, "Bold", "Memo1 DejaVu Serif 14 bold; Memo2 Arial 10 bold"},
+        {"italic picked", TFontChooserUser::bxStyle, "Italic",
+         "Memo1 DejaVu Serif 14 italic; Memo2 Arial 10 italic"},
+        {"bold italic picked", TFontChooserUser::bxStyle, "Bold Italic",
+         "Memo1 DejaVu Serif 14 bold italic; Memo2 Arial 10 bold italic"},
         {"family picked", TFontChooserUser::bxFamily, "Liberation Mono",
          "Memo1 Liberation Mono 14 -; Memo2 Liberation Mono 10 -"},
     };
     Open();
     Build(QStringLiteral("Memo1 10,10 96x20 sel; Memo2 10,40 96x20 sel"));
     TModalHandlers Seam(nullptr, [](const TMessageRequest&) { return mrOk; });
-    for (const auto& Row : Rows) {
-        SCOPED_TRACE(Row.Name);
-        const std::pair<const char*, int> Fonts[] = {{"DejaVu Serif", 14}, {"Arial", 10}};
-        for (int i = 0; i < 2; ++i) {
-            TFont* F = dynamic_cast<TfrMemoView*>(Page()->Objects(i))->Font();
-            F->SetName(QString::fromLatin1(Fonts[i].first));
-            F->SetSize(Fonts[i].second);
-            F->SetStyle(TFontStyles());
+    for (const bool Chinese : {false, true}) {
+        // The program's Qt texts, found as the program finds them.
+        const auto Texts = Chinese ? TGuiApplication::InstallQtTexts() : nullptr;
+        ASSERT_EQ(Texts != nullptr, Chinese) << "qtbase_zh_CN.qm (qt6-translations-l10n) not found";
+        for (const auto& Row : Rows) {
+            SCOPED_TRACE(std::string(Row.Name) + (Chinese ? " in Chinese" : ""));
+            const std::pair<const char*, int> Fonts[] = {{"DejaVu Serif", 14}, {"Arial", 10}};
+            for (int i = 0; i < 2; ++i) {
+                TFont* F = dynamic_cast<TfrMemoView*>(Page()->Objects(i))->Font();
+                F->SetName(QString::fromLatin1(Fonts[i].first));
+                F->SetSize(Fonts[i].second);
+                F->SetStyle(TFontStyles());
+            }
+            TFontChooserUser User(Row.Box, QString::fromLatin1(Row.Typed));
+            Designer->FontEditorHook();
+            EXPECT_EQ(User.ShownFamily(), QStringLiteral("Liberation Sans"));
+            QStringList L;
+            for (int i = 0; i < 2; ++i) {
+                const TFont* F = dynamic_cast<TfrMemoView*>(Page()->Objects(i))->Font();
+                QStringList Styled;
+                const std::pair<TFontStyle, const char*> Parts[] = {
+                    {fsBold, "bold"}, {fsItalic, "italic"}, {fsUnderline, "underline"}, {fsStrikeOut, "strikeout"}};
+                for (const auto& [Part, Word] : Parts)
+                    if (F->Style().Contains(Part))
+                        Styled << QString::fromLatin1(Word);
+                if (Styled.isEmpty())
+                    Styled << QStringLiteral("-");
+                L << QStringLiteral("%1 %2 %3 %4")
+                         .arg(Page()->Objects(i)->Name(), F->Name())
+                         .arg(F->Size())
+                         .arg(Styled.join(u' '));
+            }
+            EXPECT_EQ(L.join(QStringLiteral("; ")), QString::fromLatin1(Row.Memos));
         }
-        TFontChooserUser User(Row.Box, QString::fromLatin1(Row.Typed));
-        Designer->FontEditorHook();
-        EXPECT_EQ(User.ShownFamily(), QStringLiteral("Liberation Sans"));
-        QStringList L;
-        for (int i = 0; i < 2; ++i) {
-            const TFont* F = dynamic_cast<TfrMemoView*>(Page()->Objects(i))->Font();
-            const TFontStyles Style = F->Style();
-            const QString Styled = Style == TFontStyles()                ? QStringLiteral("-")
-                                   : Style == (TFontStyles() << fsBold) ? QStringLiteral("bold")
-                                                                        : QStringLiteral("other");
-            L << QStringLiteral("%1 %2 %3 %4").arg(Page()->Objects(i)->Name(), F->Name()).arg(F->Size()).arg(Styled);
-        }
-        EXPECT_EQ(L.join(QStringLiteral("; ")), QString::fromLatin1(Row.Memos));
     }
 }
 
