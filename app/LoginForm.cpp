@@ -5,6 +5,7 @@
 #include "app/PublicFunction.h"
 #include "app/SaveChecks.h"
 #include "app/ShareDM.h"
+#include "app/User2Form.h"
 #include "app/UserForm.h"
 #include "platform/db/ADOQuery.h"
 #include "platform/db/Field.h"
@@ -199,7 +200,7 @@ void TFormLogin::LoadUserButtons()
             continue;
         TSpeedButton* Button = Man[Index - 1];
         Button->SetCaption(Q->FieldByName(QStringLiteral("PowerName"))->AsString());
-        LoadGlyphOrNothing(Button, AppPath + Q->FieldByName(QStringLiteral("PowerPicture"))->AsString());
+        LoadGlyphOrNothing(Button, TFormUser2::FaceFile(Q->FieldByName(QStringLiteral("PowerPicture"))->AsString()));
     }
 }
 

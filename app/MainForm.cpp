@@ -13,6 +13,7 @@
 #include "app/PublicFunction.h"
 #include "app/SaveChecks.h"
 #include "app/ShareDM.h"
+#include "app/User2Form.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADOQuery.h"
 #include "platform/db/Field.h"
@@ -330,7 +331,7 @@ bool TFormMain::ApplyLogin()
     if (OpenSQL(Q, QStringLiteral("Select * From Power Where PowerName = ") + User, QStringLiteral("数据库打开失败"))
         && !Q->IsEmpty()) {
         SetLoginButton(Q->FieldByName(QStringLiteral("PowerName"))->AsString(),
-                       AppPath + Q->FieldByName(QStringLiteral("PowerPicture"))->AsString());
+                       TFormUser2::FaceFile(Q->FieldByName(QStringLiteral("PowerPicture"))->AsString()));
     }
     return true;
 }

@@ -64,6 +64,14 @@ QString TFormUser2::FacePath(int N)
     return QStringLiteral("Faces/%1.bmp").arg(N);
 }
 
+QString TFormUser2::FaceFile(const QString& Picture)
+{
+    for (int N = 1; N <= FaceCount; ++N)
+        if (Picture == FacePath(N))
+            return AppPath + Picture;
+    return QString();
+}
+
 void TFormUser2::FormShow(QObject*)
 {
     for (int I = 0; I < FaceCount; ++I) {

@@ -28,6 +28,10 @@ public:
 
     // "Faces/N.bmp" for face N (1..39).
     static QString FacePath(int N);
+    // The file to show for a stored face: AppPath + Picture when Picture is
+    // one of the 39 as this window stores them, else empty, which shows no
+    // face: a database another program wrote may name any file there.
+    static QString FaceFile(const QString& Picture);
 
     void FormShow(QObject* Sender);
     void BitBtn1Click(QObject* Sender);

@@ -151,9 +151,10 @@ void TFormUser::ShowCurrentRow()
 
 void TFormUser::LoadFace()
 {
-    // A missing picture leaves the frame empty rather than stopping the window.
+    // A missing picture, or a name that is none of the faces, leaves the
+    // frame empty rather than stopping the window.
     try {
-        Image1->Picture()->LoadFromFile(AppPath + Edit3->text());
+        Image1->Picture()->LoadFromFile(TFormUser2::FaceFile(Edit3->text()));
     } catch (const Exception&) {
         Image1->Picture()->Clear();
     }

@@ -269,7 +269,8 @@ public:
     void SetTransparentMode(TTransparentMode Value) { FTransparentMode = Value; }
 
     // Loads BMP, ICO, PNG and whatever the Qt image plugins read; raises
-    // EReadError naming the file when it cannot be read.
+    // EReadError naming the file when it cannot be read or is no regular
+    // file (a fifo is never waited on).
     void LoadFromFile(const QString& FileName) override;
     void SaveToFile(const QString& FileName) const override; // format by extension, BMP by default
     void LoadFromStream(TStream& Stream) override;

@@ -40,8 +40,8 @@ QImage ReadImage(QIODevice* Device, const QString& What, bool Largest)
 
 QImage ReadImageFile(const QString& FileName, bool Largest)
 {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+    QFile File;
+    if (!OpenRegularFile(File, FileName))
         throw EReadError(QStringLiteral("Cannot open the picture %1").arg(FileName));
     return ReadImage(&File, FileName, Largest);
 }

@@ -52,7 +52,9 @@ public:
     // and a leading backslash is ignored. Sections may hold backslashes too
     // ("Form\\TfrDesignerForm"). Section and value names match without regard
     // to case, as registry keys do. Everything lives in one file,
-    // StorageFolder() + "/registry.ini".
+    // StorageFolder() + "/registry.ini". When that name is no regular file
+    // through its links (a fifo, a device), it is neither opened nor
+    // replaced: reads give the defaults, writes return false.
     explicit TRegIniFile(const QString& Path);
     ~TRegIniFile();
     TRegIniFile(const TRegIniFile&) = delete;
@@ -62,12 +64,12 @@ public:
     int ReadInteger(const QString& Section, const QString& Ident, int Default) const;
     // Booleans are stored as 1 and 0; "true" and "false" are read too.
     bool ReadBool(const QString& Section, const QString& Ident, bool Default) const;
-    void WriteString(const QString& Section, const QString& Ident, const QString& Value);
-    void WriteInteger(const QString& Section, const QString& Ident, int Value);
-    void WriteBool(const QString& Section, const QString& Ident, bool Value);
+    bool WriteString(const QString& Section, const QString& Ident, const QString& Value);
+    bool WriteInteger(const QString& Section, const QString& Ident, int Value);
+    bool WriteBool(const QString& Section, const QString& Ident, bool Value);
     bool ValueExists(const QString& Section, const QString& Ident) const;
-    void EraseSection(const QString& Section);   // with its sub-sections
-    void DeleteKey(const QString& Section, const QString& Ident);
+    bool EraseSection(const QString& Section);   // with its sub-sections
+    bool DeleteKey(const QString& Section, const QString& Ident);
     QStringList ReadSection(const QString& Section) const;   // the idents of a section
     void Flush();
 

@@ -3,6 +3,8 @@
 // registry, so a value written as "isVisible" is found as "IsVisible".
 #include "platform/rtl/IniFiles.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -49,14 +51,19 @@ QString MatchName(const QStringList& Existing, const QString& Name)
 
 TRegIniFile::TRegIniFile(const QString& Path)
     : FPath(PathParts(Path).join(u'/'))
-    , FSettings(std::make_unique<QSettings>(StorageFolder() + QStringLiteral("/registry.ini"),
-                                            QSettings::IniFormat))
 {
+    // QSettings reads the file as it is made and writes it by renaming a
+    // file of its own over the name: a fifo would hold the designer for good,
+    // and a device would be replaced. Such a name is left alone.
+    const QString FileName = StorageFolder() + QStringLiteral("/registry.ini");
+    if (FileKind(FileName) != fkOther)
+        FSettings = std::make_unique<QSettings>(FileName, QSettings::IniFormat);
 }
 
 TRegIniFile::~TRegIniFile()
 {
-    FSettings->sync();
+    if (FSettings)
+        FSettings->sync();
 }
 
 void TRegIniFile::SetStorageFolder(const QString& Folder)
@@ -99,6 +106,8 @@ QString TRegIniFile::Key(const QString& Group, const QString& Ident) const
 QString TRegIniFile::ReadString(const QString& Section, const QString& Ident,
                                 const QString& Default) const
 {
+    if (!FSettings)
+        return Default;
     const QVariant V = FSettings->value(Key(Group(Section), Ident));
     if (!V.isValid())
         return Default;
@@ -127,41 +136,55 @@ bool TRegIniFile::ReadBool(const QString& Section, const QString& Ident, bool De
     return Ok ? Value != 0 : Default;
 }
 
-void TRegIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+bool TRegIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
+    if (!FSettings)
+        return false;
     FSettings->setValue(Key(Group(Section), Ident), Value);
+    return true;
 }
 
-void TRegIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
+bool TRegIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
 {
+    if (!FSettings)
+        return false;
     FSettings->setValue(Key(Group(Section), Ident), Value);
+    return true;
 }
 
-void TRegIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
+bool TRegIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
 {
-    FSettings->setValue(Key(Group(Section), Ident), Value ? 1 : 0);
+    return WriteInteger(Section, Ident, Value ? 1 : 0);
 }
 
 bool TRegIniFile::ValueExists(const QString& Section, const QString& Ident) const
 {
-    return FSettings->contains(Key(Group(Section), Ident));
+    return FSettings && FSettings->contains(Key(Group(Section), Ident));
 }
 
-void TRegIniFile::EraseSection(const QString& Section)
+bool TRegIniFile::EraseSection(const QString& Section)
 {
+    if (!FSettings)
+        return false;
     const QString G = Group(Section);
     // An empty section would name the whole store, not only this root.
     if (!G.isEmpty())
         FSettings->remove(G);
+    return true;
 }
 
-void TRegIniFile::DeleteKey(const QString& Section, const QString& Ident)
+bool TRegIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
+    if (!FSettings)
+        return false;
     FSettings->remove(Key(Group(Section), Ident));
+    return true;
 }
 
 QStringList TRegIniFile::ReadSection(const QString& Section) const
 {
+    if (!FSettings)
+        return {};
     FSettings->beginGroup(Group(Section));
     QStringList Keys = FSettings->childKeys();
     FSettings->endGroup();
@@ -170,5 +193,6 @@ QStringList TRegIniFile::ReadSection(const QString& Section) const
 
 void TRegIniFile::Flush()
 {
-    FSettings->sync();
+    if (FSettings)
+        FSettings->sync();
 }

@@ -222,8 +222,8 @@ void TMemoryStream::Clear()
 
 void TMemoryStream::LoadFromFile(const QString& FileName)
 {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
+    QFile File;
+    if (!OpenRegularFile(File, FileName))
         throw EReadError(OpenErrorText(FileName));
     QByteArray Bytes = File.readAll();
     if (File.error() != QFileDevice::NoError)

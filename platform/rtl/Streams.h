@@ -77,7 +77,9 @@ public:
 
     const QByteArray& Data() const { return FData; }
     void Clear();
-    void LoadFromFile(const QString& FileName);   // raises EReadError
+    // A regular file only (through its links): anything else, a fifo or a
+    // device, raises EReadError at once, as a file that cannot be opened does.
+    void LoadFromFile(const QString& FileName);
     void SaveToFile(const QString& FileName);     // atomic; raises EWriteError
     void LoadFromStream(TStream& Source);
     void SaveToStream(TStream& Dest);

@@ -1,10 +1,15 @@
 // Exceptions, the locale record, text helpers and integer conversions.
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // ---------------------------------------------------------------- exceptions
 
@@ -256,6 +261,33 @@ bool FileExists(const QString& FileName)
 bool DirectoryExists(const QString& Dir)
 {
     return !Dir.isEmpty() && QFileInfo(Dir).isDir();
+}
+
+TFileKind FileKind(const QString& FileName)
+{
+    struct stat St;
+    if (stat(QFile::encodeName(FileName).constData(), &St) == 0)
+        return S_ISREG(St.st_mode) ? fkRegular : fkOther;
+    return errno == ENOENT || errno == ENOTDIR ? fkMissing : fkOther;
+}
+
+bool OpenRegularFile(QFile& File, const QString& FileName)
+{
+    // A fifo would block the open until a writer comes, and a device may
+    // never end; neither is opened at all.
+    if (FileKind(FileName) != fkRegular)
+        return false;
+    const int Fd = open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0)
+        return false;
+    // The name may have been given to something else since it was looked at.
+    struct stat St;
+    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)
+        || !File.open(Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(Fd);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- integers

@@ -11,6 +11,7 @@
 
 class QDate;
 class QDateTime;
+class QFile;
 class QTime;
 
 // ---------------------------------------------------------------- exceptions
@@ -99,6 +100,17 @@ QString ChangeFileExt(const QString& FileName, const QString& Ext);
 QString AddFileExt(const QString& FileName, const QString& Ext);
 bool FileExists(const QString& FileName);
 bool DirectoryExists(const QString& Dir);
+// What a name that the program opens on its own names, through its links:
+// nothing (no such file, or no folder on the way), a regular file, or
+// anything else: a fifo, a device, a folder, a link loop, or a name whose
+// kind cannot be told. The last is neither opened nor replaced.
+enum class TFileKind { fkMissing, fkRegular, fkOther };
+using enum TFileKind;
+TFileKind FileKind(const QString& FileName);
+// Opens File for reading on FileName when that is a regular file through its
+// links. Nothing else is opened and nothing is waited on: a fifo, a device or
+// a folder gives false at once, as a missing or unreadable file does.
+bool OpenRegularFile(QFile& File, const QString& FileName);
 
 // ---------------------------------------------------------------- integers
 

@@ -102,12 +102,14 @@ void TfrTemplForm::FormActivate()
 {
     LB1->clear();
     // Any letter case of the extension and hidden files too; the real name
-    // is kept, since the file system tells "B.FRT" from "B.frt".
+    // is kept, since the file system tells "B.FRT" from "B.frt". Regular
+    // files only, through their links: a click on a fifo would wait for a
+    // writer for good.
     const QString Folder = TemplateFolder();
-    const QFileInfoList Files = QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList Files = QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& F : Files) {
         const QString Name = F.fileName();
-        if (!Name.endsWith(QStringLiteral(".frt"), Qt::CaseInsensitive))
+        if (!Name.endsWith(QStringLiteral(".frt"), Qt::CaseInsensitive) || FileKind(Folder + Name) != fkRegular)
             continue;
         auto* Item = new QListWidgetItem(ImageList1, Name.chopped(4));
         Item->setData(Qt::UserRole, Folder + Name);

@@ -110,8 +110,8 @@ void TfrPicture::LoadFromFile(const QString& FileName)
         Kind = gkIcon;
     else if (Ext == u"wmf" || Ext == u"emf")
         Kind = gkMetafile;
-    QFile File(FileName);
-    if (Kind == gkNone || !File.open(QIODevice::ReadOnly))
+    QFile File;
+    if (Kind == gkNone || !OpenRegularFile(File, FileName))
         throw EReadError(QStringLiteral("Cannot read the picture %1").arg(FileName));
     const QByteArray Bytes = File.readAll();
     TfrPicture Loaded;

@@ -49,8 +49,9 @@ public:
     // none, for a metafile and for bytes that do not decode.
     const QImage& Image() const;
     // Loads a file by its extension (.bmp, .jpg/.jpeg, .ico, .wmf/.emf);
-    // raises EReadError naming the file when it cannot be read, is of
-    // another kind or does not decode.
+    // raises EReadError naming the file when it cannot be read, is no
+    // regular file (a fifo is never waited on), is of another kind or does
+    // not decode.
     void LoadFromFile(const QString& FileName);
 
 private:

@@ -1,5 +1,6 @@
 // Salesmen: names that must stay unique, rights, faces, the hand-over of a
 // renamed salesman's data, and the login buttons after user management.
+#include "FifoWatch.h"
 #include "ProgramFixture.h"
 
 #include "app/User2Form.h"
@@ -174,4 +175,38 @@ TEST_F(Users, UserManagementReloadsTheLoginButtons)
     FormUser2->Show();
     FormUser2->BitBtn1->Click();
     EXPECT_EQ(FormUser2->FacePicture, QStringLiteral("Pictures/me.png"));
+}
+
+// A salesman's face shows only when its stored name is one of the 39 faces and
+// its file a regular one: a name another program wrote, or a fifo, shows no
+// face at once in the login window, on the main window's login button and in
+// user management.
+TEST_F(Users, OnlyTheProgramsFacesShowAndNoneIsWaitedOn)
+{
+    // The program folder one below the test's, so that "../" names the test's files.
+    AppPath = Dir.filePath(QStringLiteral("bin/"));
+    WritePicture(QStringLiteral("Faces/12.bmp"), 36, Qt::red);
+    WritePicture(QStringLiteral("../outside.bmp"), 30, Qt::green);
+    TFifoWatch Outside(Dir.filePath(QStringLiteral("fifo.bmp"))), Face(AppPath + QStringLiteral("Faces/7.bmp"));
+    ASSERT_TRUE(Outside.Made() && Face.Made());
+    const struct { const char* Picture; const char* Widths; } Rows[] = {
+        {"Faces/12.bmp", "36|36|36"},
+        {"../fifo.bmp", "0|0|0"},
+        {"../outside.bmp", "0|0|0"},
+        {"Faces/7.bmp", "0|0|0"},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Picture);
+        NameSalesman(1, QStringLiteral("张三"), QStringLiteral("1"), QStringLiteral("业务管理；"), QString::fromUtf8(R.Picture));
+        QStringList Widths;
+        {
+            TModalHandlers Handlers(User({Press(FormLogin->Man[0])}, {QStringLiteral("1")}), nullptr);
+            ASSERT_TRUE(FormMain->ApplyLogin());
+        }
+        Widths << QString::number(FormLogin->Man[0]->Glyph()->Width())
+               << QString::number(FormMain->Login->Glyph()->Width());
+        Run(1, [&] { Widths << QString::number(FormUser->Image1->Picture()->Width()); });
+        EXPECT_EQ(Widths.join(u'|'), QString::fromUtf8(R.Widths));
+    }
+    EXPECT_FALSE(Outside.Released() || Face.Released()) << "a window waited on a fifo";
 }

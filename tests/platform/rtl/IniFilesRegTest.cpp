@@ -1,9 +1,15 @@
+#include "FifoWatch.h"
 #include "platform/rtl/IniFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <memory>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -100,4 +106,72 @@ TEST_F(IniFilesRegTest, EraseSectionAndDeleteKeyStayWithinTheirScope)
     Reg.EraseSection("");
     EXPECT_EQ(Other.ReadString("", "Font0", ""), "Arial");
     EXPECT_FALSE(Reg.ValueExists(Designer, "GridSize"));
+}
+
+// A store whose name is no regular file through its links is neither read nor
+// replaced: reads give the defaults at once, writes say they did nothing, and
+// the name stays what it was. A link to a regular file is written through.
+TEST_F(IniFilesRegTest, ANameThatIsNoRegularFileIsNeitherReadNorReplaced)
+{
+    const QString Name = Dir.filePath("registry.ini");
+    const struct
+    {
+        const char* Row;
+        bool Fifo;
+        const char* Target; // a link to it, or the node itself at Name
+    } Rows[] = {
+        {"a fifo", true, nullptr},
+        {"a link to a fifo", true, "pipe"},
+        {"a device", false, nullptr},
+        {"a link to a device", false, "null"},
+    };
+    QString NoDevice;
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Row);
+        QDir(Dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Dir.path()));
+        const QString Node = R.Target ? Dir.filePath(R.Target) : Name;
+        std::unique_ptr<TFifoWatch> Watch;
+        if (R.Fifo) {
+            Watch = std::make_unique<TFifoWatch>(Node);
+            ASSERT_TRUE(Watch->Made());
+        } else if (mknod(QFile::encodeName(Node).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+            // A node of its own with the null device's numbers; making one needs root.
+            NoDevice = QString::fromLocal8Bit(std::strerror(errno));
+            continue;
+        }
+        if (R.Target) {
+            ASSERT_TRUE(QFile::link(Node, Name));
+        }
+        const QStringList Before = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        {
+            TRegIniFile Reg(Root);
+            EXPECT_EQ(Reg.ReadString(Designer, "Units", "dflt"), "dflt");
+            EXPECT_EQ(Reg.ReadInteger(Designer, "GridSize", 4), 4);
+            EXPECT_FALSE(Reg.ValueExists(Designer, "GridSize"));
+            EXPECT_TRUE(Reg.ReadSection(Designer).isEmpty());
+            EXPECT_FALSE(Reg.DeleteKey(Designer, "Units"));
+            EXPECT_FALSE(Reg.EraseSection(Designer));
+            EXPECT_FALSE(Reg.WriteInteger(Designer, "GridSize", 8));
+            EXPECT_FALSE(Reg.WriteString(Designer, "Units", "1"));
+            EXPECT_FALSE(Reg.WriteBool(Designer, "GridShow", false));
+            EXPECT_EQ(Reg.ReadInteger(Designer, "GridSize", 4), 4);
+        }
+        EXPECT_EQ(QFileInfo(Name).isSymLink(), R.Target != nullptr);
+        EXPECT_EQ(QFileInfo(Node).isFile(), false) << "the node was replaced";
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), Before);
+        if (Watch) {
+            EXPECT_FALSE(Watch->Released()) << "the store waited on a fifo";
+        }
+    }
+
+    QDir(Dir.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Dir.path()));
+    ASSERT_TRUE(QFile::link(Dir.filePath("real.ini"), Name));
+    TRegIniFile(Root).WriteInteger(Designer, "GridSize", 8);
+    EXPECT_TRUE(QFileInfo(Name).isSymLink());
+    EXPECT_TRUE(QFileInfo(Dir.filePath("real.ini")).isFile());
+    EXPECT_EQ(TRegIniFile(Root).ReadInteger(Designer, "GridSize", 4), 8);
+    if (!NoDevice.isEmpty())
+        GTEST_SKIP() << "the device rows: cannot make a device node here (" << NoDevice.toStdString() << ")";
 }

@@ -1,6 +1,7 @@
 // The view attribute, option, template, insert-fields and about dialogs,
 // filled and read through the modal seam as the designer uses them.
 #include "DesignerTestUtil.h"
+#include "FifoWatch.h"
 
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/ColorDialog.h"
@@ -374,6 +375,8 @@ TEST_F(DialogsTest, DesignerOptionsWriteEditorFontsOnlyOnOkAndRefuseBadSizes)
 
 // ---------------------------------------------------------------- templates
 
+// Regular files only, through their links: a fifo is not listed, and one put
+// in the place of a listed file is not waited on when clicked.
 TEST_F(DialogsTest, TemplatesListEveryFrtFileInAnyCaseAndAnswerTheRealName)
 {
     TemplateDir = Files.path();
@@ -382,20 +385,29 @@ TEST_F(DialogsTest, TemplatesListEveryFrtFileInAnyCaseAndAnswerTheRealName)
     Report.SaveTemplate(Path(QStringLiteral("a.frt")), &Comment, nullptr);
     QFile::copy(Path(QStringLiteral("a.frt")), Path(QStringLiteral("B.FRT")));
     QFile::copy(Path(QStringLiteral("a.frt")), Path(QStringLiteral(".h.frt")));
+    QFile::link(Path(QStringLiteral("a.frt")), Path(QStringLiteral("l.frt")));
     QDir(Files.path()).mkdir(QStringLiteral("x.frt"));
+    TFifoWatch Fifo(Path(QStringLiteral("f.frt")));
+    ASSERT_TRUE(Fifo.Made());
+    QFile::link(Path(QStringLiteral("f.frt")), Path(QStringLiteral("g.frt")));
     QFile Damaged(Path(QStringLiteral("d.frt")));
     ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
     Damaged.write("\x01");
     Damaged.close();
     QStringList Items;
     QString Description;
+    bool Waited = false;
     TfrTemplForm F;
     TModalHandlers H(
         [&](TForm*) {
             EXPECT_FALSE(F.Button1->isEnabled());
             for (int i = 0; i < F.LB1->count(); ++i)
                 Items << F.LB1->item(i)->text();
+            QFile::remove(Path(QStringLiteral("d.frt")));
+            TFifoWatch Swapped(Path(QStringLiteral("d.frt")));
             F.LB1->setCurrentItem(F.LB1->findItems(QStringLiteral("d"), Qt::MatchExactly).value(0));
+            EXPECT_EQ(F.Memo1->toPlainText(), QString());
+            Waited = Swapped.Released();
             F.LB1->setCurrentItem(F.LB1->findItems(QStringLiteral("B"), Qt::MatchExactly).value(0));
             Description = F.Memo1->toPlainText();
             if (!qEnvironmentVariableIsEmpty("TB_RENDER_DIR"))
@@ -405,7 +417,8 @@ TEST_F(DialogsTest, TemplatesListEveryFrtFileInAnyCaseAndAnswerTheRealName)
         [](const TMessageRequest&) { return mrOk; });
     EXPECT_EQ(F.ShowModal(), mrOk);
     TemplateDir.clear();
-    EXPECT_EQ(Items.join(u' '), QStringLiteral(".h B a d"));
+    EXPECT_EQ(Items.join(u' '), QStringLiteral(".h B a d l"));
+    EXPECT_FALSE(Waited || Fifo.Released()) << "the dialog waited on a fifo";
     EXPECT_EQ(Description, QStringLiteral("first"));
     EXPECT_EQ(F.TemplName(), Path(QStringLiteral("B.FRT")));
     EXPECT_EQ(TfrTemplForm::TemplateFolder(), QCoreApplication::applicationDirPath() + u'/');

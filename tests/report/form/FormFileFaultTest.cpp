@@ -1,6 +1,7 @@
 // Damaged, foreign and protected forms: each fails cleanly with the program's
 // message and leaves a usable report; every truncated prefix and random byte
 // flips of the golden files load without a crash, hang or large allocation.
+#include "FifoWatch.h"
 #include "FormTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -146,13 +147,36 @@ TEST(FormFileFault, PasswordIsStoredAsUpperCaseHex)
     EXPECT_EQ(Again.ReportPassword, QStringLiteral("j1"));
 }
 
+// A name that is missing or no regular file (a fifo, a link to one) is one
+// that cannot be opened, at once, for a template, a wizard template, a
+// prepared report and a dictionary alike.
 TEST(FormFileFault, MissingFileChangesNothing)
 {
+    TMessageRecorder Recorder;
+    QTemporaryDir Dir;
+    TFifoWatch Fifo(Dir.filePath("fifo.frf"));
+    ASSERT_TRUE(Fifo.Made());
+    ASSERT_TRUE(QFile::link(Dir.filePath("fifo.frf"), Dir.filePath("link.frf")));
     TfrReport Report;
     ASSERT_TRUE(Report.LoadFromFile(Golden("memo.frf")));
-    EXPECT_FALSE(Report.LoadFromFile(Golden("no-such-file.frf")));
-    EXPECT_EQ(Report.Pages()->Pages(0)->Count(), 1);
-    EXPECT_EQ(Report.FileName(), Golden("memo.frf"));
+    for (const QString& Name : {Golden("no-such-file.frf"), Dir.filePath("fifo.frf"), Dir.filePath("link.frf")}) {
+        SCOPED_TRACE(Name.toStdString());
+        Recorder.Messages.clear();
+        EXPECT_FALSE(Report.LoadFromFile(Name));
+        EXPECT_FALSE(Report.LoadTemplate(Name, nullptr, nullptr, true));
+        EXPECT_FALSE(Report.LoadPreparedReport(Name));
+        EXPECT_EQ(Recorder.Messages, QStringList(QStringLiteral("Error:Cannot read the prepared report \"%1\".\r"
+                                                                "Cannot open file \"%1\"").arg(Name)));
+        try {
+            Report.Dictionary()->LoadFromFile(Name);
+            ADD_FAILURE() << "the dictionary was read";
+        } catch (const EReadError& E) {
+            EXPECT_EQ(E.Message(), QStringLiteral("Cannot read the dictionary file \"%1\": Cannot open file \"%1\"").arg(Name));
+        }
+        EXPECT_EQ(Report.Pages()->Pages(0)->Count(), 1);
+        EXPECT_EQ(Report.FileName(), Golden("memo.frf"));
+    }
+    EXPECT_FALSE(Fifo.Released()) << "a load waited on a fifo";
 }
 
 TEST(FormFileFault, EmptyStreamLeavesTheReportUnchanged)

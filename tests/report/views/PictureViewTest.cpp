@@ -1,5 +1,6 @@
 // Picture views: placement of the graphic, pictures that do not decode,
 // printers, blob fields, files, byte round trips and damaged pictures.
+#include "FifoWatch.h"
 #include "ViewTestUtil.h"
 
 #include "platform/db/Field.h"
@@ -99,18 +100,25 @@ TEST(PictureView, BlobFieldAndFileGiveTheGraphic)
     EXPECT_EQ(View.Picture()->Kind(), gkJpeg);
     EXPECT_EQ(View.Picture()->Image().size(), QSize(20, 10));
 
+    // A script's picture: a file that does not decode, and a fifo, which is
+    // refused at once rather than waited on.
     QTemporaryDir Dir;
     QFile File(Dir.filePath(QStringLiteral("b.bmp")));
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.write("not a bitmap");
     File.close();
-    try {
-        View.CallMethod(QStringLiteral("LOADFROMFILE"), File.fileName(), {}, {});
-        ADD_FAILURE() << "an unreadable file raises";
-    } catch (const EReadError& E) {
-        EXPECT_TRUE(E.Message().contains(File.fileName()));
+    TFifoWatch Fifo(Dir.filePath(QStringLiteral("fifo.bmp")));
+    ASSERT_TRUE(Fifo.Made());
+    for (const QString& Name : {File.fileName(), Dir.filePath(QStringLiteral("fifo.bmp"))}) {
+        try {
+            View.CallMethod(QStringLiteral("LOADFROMFILE"), Name, {}, {});
+            ADD_FAILURE() << "an unreadable file raises";
+        } catch (const EReadError& E) {
+            EXPECT_EQ(E.Message(), QStringLiteral("Cannot read the picture ") + Name);
+        }
+        EXPECT_EQ(View.Picture()->Kind(), gkJpeg) << "a failed load keeps the picture";
     }
-    EXPECT_EQ(View.Picture()->Kind(), gkJpeg) << "a failed load keeps the picture";
+    EXPECT_FALSE(Fifo.Released()) << "the picture waited on a fifo";
     View.CallMethod(QStringLiteral("LoadFromFile"), Dir.filePath(QStringLiteral("missing.bmp")), {}, {});
     EXPECT_TRUE(View.Picture()->Empty());
 }
