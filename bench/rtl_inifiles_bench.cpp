@@ -1,6 +1,7 @@
 // Reading a settings file: one value, the key names of a section and the
 // section names, in a file of N and 4N keys in one section and of N and 4N
-// sections. The program reads Tallybridge.ini at every start, so a read must
+// sections; one value too where a line of the keys' file is no UTF-8, which
+// is read line by line. The program reads Tallybridge.ini at every start, so a read must
 // grow with the file's size: the 4N/N ratios printed last are 4 when linear.
 // Each is the best of five runs, as the machine may be busy with other work.
 #include "platform/rtl/IniFiles.h"
@@ -22,13 +23,17 @@ QTemporaryDir& Folder()
     return Dir;
 }
 
-// Count keys in one section, or Count sections of one key each.
-QString FileOf(int Count, bool Sections)
+// Count keys in one section, or Count sections of one key each; BadLine puts
+// a line that is no UTF-8 first.
+QString FileOf(int Count, bool Sections, bool BadLine = false)
 {
-    const QString Name = Folder().filePath(QStringLiteral("%1%2.ini").arg(Sections ? "s" : "k").arg(Count));
+    const QString Name = Folder().filePath(
+        QStringLiteral("%1%2%3.ini").arg(Sections ? "s" : "k", BadLine ? "b" : "").arg(Count));
     if (QFile::exists(Name))
         return Name;
-    QByteArray Text = Sections ? QByteArray() : QByteArray("[设置]\r\n");
+    QByteArray Text = BadLine ? QByteArray("坏=\xFF\r\n") : QByteArray();
+    if (!Sections)
+        Text += "[设置]\r\n";
     for (int I = 0; I < Count; ++I) {
         if (Sections)
             Text += "[窗口" + QByteArray::number(I) + "]\r\n";
@@ -41,9 +46,9 @@ QString FileOf(int Count, bool Sections)
 }
 
 // The last value of the file, the one a reader reaches last.
-void BM_ReadValue(benchmark::State& State, int Count, bool Sections)
+void BM_ReadValue(benchmark::State& State, int Count, bool Sections, bool BadLine)
 {
-    const QString Name = FileOf(Count, Sections);
+    const QString Name = FileOf(Count, Sections, BadLine);
     const QString Section = Sections ? QStringLiteral("窗口%1").arg(Count - 1) : QStringLiteral("设置");
     const QString Key = QStringLiteral("键%1").arg(Count - 1);
     for (auto _ : State)
@@ -99,14 +104,19 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     for (const int N : {2000, 8000}) {
         const std::string Suffix = "/" + std::to_string(N);
-        Repeat(benchmark::RegisterBenchmark(("ValueOfKeys" + Suffix).c_str(), BM_ReadValue, N, false));
-        Repeat(benchmark::RegisterBenchmark(("ValueOfSections" + Suffix).c_str(), BM_ReadValue, N, true));
+        const auto Value = [&](const char* Name, bool Sections, bool BadLine) {
+            Repeat(benchmark::RegisterBenchmark((Name + Suffix).c_str(), BM_ReadValue, N, Sections, BadLine));
+        };
+        Value("ValueOfKeys", false, false);
+        Value("ValueOfSections", true, false);
+        Value("ValueBesideABadLine", false, true);
         Repeat(benchmark::RegisterBenchmark(("KeyNames" + Suffix).c_str(), BM_ReadKeys, N));
         Repeat(benchmark::RegisterBenchmark(("SectionNames" + Suffix).c_str(), BM_ReadSectionNames, N));
     }
     TFastestRunReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
-    for (const char* Name : {"ValueOfKeys", "ValueOfSections", "KeyNames", "SectionNames"}) {
+    for (const char* Name :
+         {"ValueOfKeys", "ValueOfSections", "ValueBesideABadLine", "KeyNames", "SectionNames"}) {
         const std::string Label = std::string(Name) + " 8000 / 2000";
         Reporter.PrintRatio(Label.c_str(), std::string(Name) + "/8000", std::string(Name) + "/2000", 5);
     }

@@ -5,7 +5,10 @@
 #include <QString>
 
 // Creates FileName, the file of that very name (":memory:" and "file:..."
-// too), and runs SchemaSql in one transaction. Raises EDatabaseError when the
-// name is empty, the file already exists (it is never overwritten) or the
-// script fails; a failed run leaves no file behind.
+// too; a relative name in the working folder), and runs SchemaSql in one
+// transaction. Raises EDatabaseError when the name is empty, anything has the
+// name already (never overwritten, and a link never followed, dangling or
+// not), a journal or write-ahead log of that name is beside it, the working
+// folder cannot be found (it was removed) or the script fails; a failed run
+// removes the file it made and nothing else.
 void CreateDatabaseFile(const QString& FileName, const QString& SchemaSql);

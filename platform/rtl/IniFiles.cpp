@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -32,13 +33,29 @@ const TByteOrderMark ByteOrderMarks[] = {
     {"\xFE\xFF", QStringConverter::Utf16BE},
 };
 
+// Where a line is written back as the very bytes it was read from.
+struct TKeptBytes
+{
+    qsizetype Start = -1; // in TProfile::Raw; -1: the line is written from its text
+    qsizetype Size = 0;
+};
+
 struct TProfile
 {
     QStringList Lines;     // without their line ends
     QStringList Endings;   // the end of each line; the last may be empty
+    QByteArray Raw;        // the file as read
+    // One entry a line in a UTF-8 file that holds lines of no UTF-8, else
+    // empty: such a line is kept as it was until it is written, so that a
+    // damaged line is neither mended by a guess nor spreads to the others.
+    QList<TKeptBytes> Kept;
     QByteArrayView Mark;   // the file's byte order mark, if any
     QStringConverter::Encoding Encoding = QStringConverter::Utf8;
     QString Ending = QStringLiteral("\r\n"); // for new lines: the file's first line end
+    // A NUL byte is no text in UTF-8 or GBK: the file is UTF-16 without its
+    // mark, or no settings file, and lines written into it would be a second
+    // encoding in one file.
+    bool Writable = true;
 };
 
 bool SameName(QStringView A, QStringView B)
@@ -84,39 +101,20 @@ QString KeyValue(const QString& Line)
     return Value;
 }
 
-QString DecodeProfile(const QByteArray& Bytes, TProfile& Profile)
-{
-    QByteArrayView View(Bytes);
-    for (const TByteOrderMark& Mark : ByteOrderMarks)
-        if (View.startsWith(Mark.Bytes)) {
-            Profile.Mark = Mark.Bytes;
-            Profile.Encoding = Mark.Encoding;
-            View = View.sliced(Mark.Bytes.size());
-            break;
-        }
-    if (Profile.Encoding != QStringConverter::Utf8)
-        return QStringDecoder(Profile.Encoding, QStringConverter::Flag::Stateless).decode(View);
-    QStringDecoder Utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString Text = Utf8.decode(View);
-    if (!Utf8.hasError())
-        return Text;
-    // An older file in the system code page: keep its text rather than losing it.
-    return FromGbk(View.constData(), View.size());
-}
-
 // One shared string per kind of line end: a large file is read without a copy
 // of each.
-QString LineEnd(QStringView End)
+QString LineEnd(qsizetype Size, bool Cr)
 {
     static const QString Ends[] = {QString(), QStringLiteral("\r\n"), QStringLiteral("\n"),
                                    QStringLiteral("\r")};
-    for (const QString& E : Ends)
-        if (E == End)
-            return E;
-    return End.toString();
+    return Size == 0 ? Ends[0] : Size == 2 ? Ends[1] : Cr ? Ends[3] : Ends[2];
 }
 
-void SplitLines(const QString& Text, TProfile& Profile)
+// Splits Text at CR, LF or CR LF into lines that keep their own ends; Line
+// gives the text of the line at [Start, Start + Size). Neither UTF-8 nor GBK
+// holds those bytes inside a character, so bytes split as their text does.
+template <typename TView, typename TLine>
+void SplitLines(TView Text, TProfile& Profile, TLine&& Line)
 {
     bool EndingSeen = false;
     qsizetype I = 0;
@@ -130,8 +128,8 @@ void SplitLines(const QString& Text, TProfile& Profile)
             ++I;
         if (I < N && Text.at(I) == u'\n')
             ++I;
-        Profile.Lines.append(Text.mid(Start, EndStart - Start));
-        Profile.Endings.append(LineEnd(QStringView(Text).mid(EndStart, I - EndStart)));
+        Profile.Lines.append(Line(Start, EndStart - Start));
+        Profile.Endings.append(LineEnd(I - EndStart, EndStart < N && Text.at(EndStart) == u'\r'));
         if (!EndingSeen && I > EndStart) {
             Profile.Ending = Profile.Endings.back();
             EndingSeen = true;
@@ -139,11 +137,73 @@ void SplitLines(const QString& Text, TProfile& Profile)
     }
 }
 
+void SplitText(const QString& Text, TProfile& Profile)
+{
+    SplitLines(QStringView(Text), Profile,
+               [&Text](qsizetype Start, qsizetype Size) { return Text.mid(Start, Size); });
+}
+
+bool BeyondAscii(QByteArrayView Bytes)
+{
+    return std::any_of(Bytes.begin(), Bytes.end(),
+                       [](char C) { return static_cast<unsigned char>(C) >= 0x80; });
+}
+
+// Reads Profile.Raw. In a UTF-8 file each line is read on its own, and a line
+// that is no UTF-8 as GBK, so that one damaged line changes how no other line
+// reads. A file with no UTF-8 text beyond ASCII but some line that is no
+// UTF-8 is an older one in the system code page: it is read as GBK and
+// written back whole as UTF-8.
+void DecodeProfile(TProfile& Profile)
+{
+    QByteArrayView View(Profile.Raw);
+    for (const TByteOrderMark& Mark : ByteOrderMarks)
+        if (View.startsWith(Mark.Bytes)) {
+            Profile.Mark = Mark.Bytes;
+            Profile.Encoding = Mark.Encoding;
+            View = View.sliced(Mark.Bytes.size());
+            break;
+        }
+    if (Profile.Encoding != QStringConverter::Utf8) {
+        SplitText(QStringDecoder(Profile.Encoding, QStringConverter::Flag::Stateless).decode(View), Profile);
+        return;
+    }
+    Profile.Writable = std::find(View.begin(), View.end(), '\0') == View.end();
+    QStringDecoder Utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString Text = Utf8.decode(View);
+    if (!Utf8.hasError()) {
+        SplitText(Text, Profile);
+        return;
+    }
+    // A byte order mark may begin any line, not only the file.
+    QStringDecoder LineUtf8(QStringDecoder::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    bool Utf8Seen = false;
+    SplitLines(View, Profile, [&](qsizetype Start, qsizetype Size) {
+        const QByteArrayView Bytes = View.sliced(Start, Size);
+        LineUtf8.resetState();
+        QString Line = LineUtf8.decode(Bytes);
+        if (!LineUtf8.hasError()) {
+            Utf8Seen = Utf8Seen || BeyondAscii(Bytes);
+            Profile.Kept.append(TKeptBytes());
+            return Line;
+        }
+        Profile.Kept.append(TKeptBytes{Profile.Mark.size() + Start, Size});
+        return FromGbk(Bytes.data(), Bytes.size());
+    });
+    if (Utf8Seen)
+        return;
+    Profile.Lines.clear();
+    Profile.Endings.clear();
+    Profile.Kept.clear();
+    SplitText(FromGbk(View.data(), View.size()), Profile);
+}
+
 // Reads the file; a missing file is an empty profile. False when it exists
 // but cannot be read, or is no regular file (through its links): a fifo would
 // block the reader for ever, and a write would put a regular file in place of
 // the fifo or device. Every write reads first, so this refuses those too.
-bool LoadProfile(const QString& FileName, TProfile& Profile, QByteArray* Raw = nullptr)
+bool LoadProfile(const QString& FileName, TProfile& Profile)
 {
     const QByteArray Path = QFile::encodeName(FileName);
     struct stat St;
@@ -162,25 +222,43 @@ bool LoadProfile(const QString& FileName, TProfile& Profile, QByteArray* Raw = n
     // The name may have been given to something else since the stat.
     if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return false;
-    const QByteArray Bytes = File.readAll();
+    Profile.Raw = File.readAll();
     if (File.error() != QFileDevice::NoError)
         return false;
-    if (Raw)
-        *Raw = Bytes;
-    SplitLines(DecodeProfile(Bytes, Profile), Profile);
+    DecodeProfile(Profile);
     return true;
 }
 
-bool SaveProfile(const QString& FileName, const TProfile& Profile, const QByteArray& Raw)
+QByteArray EncodeProfile(const TProfile& Profile)
 {
-    QString Text;
-    for (qsizetype I = 0; I < Profile.Lines.size(); ++I) {
-        Text += Profile.Lines.at(I);
-        Text += Profile.Endings.at(I);
+    QByteArray Bytes;
+    if (Profile.Kept.isEmpty()) {
+        QString Text;
+        for (qsizetype I = 0; I < Profile.Lines.size(); ++I) {
+            Text += Profile.Lines.at(I);
+            Text += Profile.Endings.at(I);
+        }
+        Bytes = QStringEncoder(Profile.Encoding).encode(Text);
+    } else {
+        for (qsizetype I = 0; I < Profile.Lines.size(); ++I) {
+            const TKeptBytes& Kept = Profile.Kept.at(I);
+            if (Kept.Start >= 0)
+                Bytes += QByteArrayView(Profile.Raw).sliced(Kept.Start, Kept.Size);
+            else
+                Bytes += Profile.Lines.at(I).toUtf8();
+            Bytes += Profile.Endings.at(I).toLatin1();
+        }
     }
-    QByteArray Bytes = QStringEncoder(Profile.Encoding).encode(Text);
     Bytes.prepend(Profile.Mark);
-    if (Bytes == Raw && QFile::exists(FileName))
+    return Bytes;
+}
+
+bool SaveProfile(const QString& FileName, const TProfile& Profile)
+{
+    if (!Profile.Writable)
+        return false;
+    const QByteArray Bytes = EncodeProfile(Profile);
+    if (Bytes == Profile.Raw && QFile::exists(FileName))
         return true;
     // QSaveFile writes beside the file and renames, so a crash leaves the old file.
     QSaveFile File(FileName);
@@ -234,27 +312,40 @@ void InsertLine(TProfile& Profile, qsizetype At, const QString& Line)
         Profile.Endings[At - 1] = Profile.Ending;
     Profile.Lines.insert(At, Line);
     Profile.Endings.insert(At, Profile.Ending);
+    if (!Profile.Kept.isEmpty())
+        Profile.Kept.insert(At, TKeptBytes());
 }
 
 void RemoveLines(TProfile& Profile, qsizetype First, qsizetype Count)
 {
     Profile.Lines.remove(First, Count);
     Profile.Endings.remove(First, Count);
+    if (!Profile.Kept.isEmpty())
+        Profile.Kept.remove(First, Count);
 }
 
-bool HasLineBreak(const QString& S)
+void ReplaceLine(TProfile& Profile, qsizetype At, const QString& Line)
 {
-    return S.contains(u'\r') || S.contains(u'\n');
+    Profile.Lines[At] = Line;
+    if (!Profile.Kept.isEmpty())
+        Profile.Kept[At] = TKeptBytes();
+}
+
+// A line break would split the line; a NUL would make the file one that is
+// never written again (TProfile::Writable).
+bool HasLineBreakOrNul(const QString& S)
+{
+    return S.contains(u'\r') || S.contains(u'\n') || S.contains(QChar(u'\0'));
 }
 
 bool ValidSection(const QString& Section)
 {
-    return !Section.isEmpty() && !HasLineBreak(Section) && !Section.contains(u']');
+    return !Section.isEmpty() && !HasLineBreakOrNul(Section) && !Section.contains(u']');
 }
 
 bool ValidKey(const QString& Key)
 {
-    return !Key.isEmpty() && !HasLineBreak(Key) && !Key.contains(u'=') && !Key.startsWith(u';')
+    return !Key.isEmpty() && !HasLineBreakOrNul(Key) && !Key.contains(u'=') && !Key.startsWith(u';')
         && !Key.startsWith(u'[');
 }
 
@@ -332,16 +423,15 @@ bool WritePrivateProfileString(const QString& Section, const QString& Key,
 {
     const QString S = Section.trimmed();
     const QString K = Key.trimmed();
-    if (!ValidSection(S) || !ValidKey(K) || HasLineBreak(Value))
+    if (!ValidSection(S) || !ValidKey(K) || HasLineBreakOrNul(Value))
         return false;
     TProfile Profile;
-    QByteArray Raw;
-    if (!LoadProfile(FileName, Profile, &Raw))
+    if (!LoadProfile(FileName, Profile))
         return false;
     const QList<TSectionRange> Sections = FindSections(Profile, S);
     const qsizetype Line = FindKey(Profile, Sections, K);
     if (Line >= 0) {
-        Profile.Lines[Line] = ReplaceValue(Profile.Lines.at(Line), Value);
+        ReplaceLine(Profile, Line, ReplaceValue(Profile.Lines.at(Line), Value));
     } else if (!Sections.isEmpty()) {
         const TSectionRange& R = Sections.front();
         qsizetype At = R.First;
@@ -352,27 +442,25 @@ bool WritePrivateProfileString(const QString& Section, const QString& Key,
     } else {
         AppendSection(Profile, S, K + u'=' + Value);
     }
-    return SaveProfile(FileName, Profile, Raw);
+    return SaveProfile(FileName, Profile);
 }
 
 bool DeletePrivateProfileKey(const QString& Section, const QString& Key, const QString& FileName)
 {
     TProfile Profile;
-    QByteArray Raw;
-    if (!LoadProfile(FileName, Profile, &Raw))
+    if (!LoadProfile(FileName, Profile))
         return false;
     const qsizetype Line = FindKey(Profile, FindSections(Profile, Section.trimmed()), Key.trimmed());
     if (Line < 0)
         return true;
     RemoveLines(Profile, Line, 1);
-    return SaveProfile(FileName, Profile, Raw);
+    return SaveProfile(FileName, Profile);
 }
 
 bool DeletePrivateProfileSection(const QString& Section, const QString& FileName)
 {
     TProfile Profile;
-    QByteArray Raw;
-    if (!LoadProfile(FileName, Profile, &Raw))
+    if (!LoadProfile(FileName, Profile))
         return false;
     const QList<TSectionRange> Sections = FindSections(Profile, Section.trimmed());
     if (Sections.isEmpty())
@@ -381,7 +469,7 @@ bool DeletePrivateProfileSection(const QString& Section, const QString& FileName
         const TSectionRange& R = Sections.at(I);
         RemoveLines(Profile, R.Header, R.End - R.Header);
     }
-    return SaveProfile(FileName, Profile, Raw);
+    return SaveProfile(FileName, Profile);
 }
 
 QStringList GetPrivateProfileSectionNames(const QString& FileName)

@@ -21,8 +21,10 @@ class QSettings;
 // Returns the value, or Default (without its trailing spaces) when the file,
 // section or key is missing. Spaces around the value are trimmed, and a value
 // enclosed in double or single quotes loses them. Lines starting with ';' are
-// comments. A file that is not valid UTF-8 and has no UTF-16 byte order mark
-// is read as GBK.
+// comments. Without a UTF-16 byte order mark each line is read on its own: a
+// line that is not valid UTF-8 is read as GBK, and so is a whole file that
+// holds no UTF-8 text beyond ASCII but such a line (an older file in the
+// system code page).
 QString GetPrivateProfileString(const QString& Section, const QString& Key,
                                 const QString& Default, const QString& FileName);
 // The leading integer of the value ("12 pcs" gives 12), or Default.
@@ -32,9 +34,12 @@ int GetPrivateProfileInt(const QString& Section, const QString& Key, int Default
 // A new section goes at the end after a blank line; a new key after the last
 // key of its section. The file is replaced atomically, keeps its other lines,
 // its line ends (CRLF for a new file) and its byte-order mark, and is written
-// in UTF-8, or in UTF-16 when it was so. A section or key that would not read
+// in UTF-8, or in UTF-16 when it was so; an older GBK file is written whole in
+// UTF-8, while in a UTF-8 file a line that is not UTF-8 keeps its bytes until
+// it is written. A file holding a NUL byte without a UTF-16 mark (UTF-16
+// without its mark) is not written. A section or key that would not read
 // back (empty, line breaks, a ']' in a section, a '=' in a key) and a value
-// with line breaks are refused.
+// with line breaks are refused, and so is a NUL in any of them.
 bool WritePrivateProfileString(const QString& Section, const QString& Key,
                                const QString& Value, const QString& FileName);
 // Removes a key (Value null in the classic call); returns false on a write failure.

@@ -15,11 +15,13 @@ int main(int argc, char** argv)
 {
     QApplication App(argc, argv);
     const QStringList Args = App.arguments().mid(1);
-    const qsizetype RenderAt = Args.indexOf(QStringLiteral("--render"));
-    const QString RenderDir = RenderAt >= 0 ? Args.value(RenderAt + 1) : QString();
-    // A --render without its folder would render nothing and say nothing.
-    const bool NoRenderDir = RenderAt >= 0 && (RenderDir.isEmpty() || RenderDir.startsWith(u'-'));
-    if (Args.isEmpty() || Args[0].startsWith(u'-') || NoRenderDir) {
+    // OUT alone, or OUT --render DIR: anything else would be dropped without
+    // a word (a misspelt --render renders nothing), so it gets the usage.
+    const bool Render = Args.size() == 3 && Args[1] == QStringLiteral("--render");
+    const QString RenderDir = Render ? Args[2] : QString();
+    const bool Taken = (Args.size() == 1 || Render) && !Args[0].startsWith(u'-')
+        && (!Render || (!RenderDir.isEmpty() && !RenderDir.startsWith(u'-')));
+    if (!Taken) {
         std::fprintf(stderr, "usage: tallybridge-frf OUT [--render DIR]\n");
         return 2;
     }

@@ -1,5 +1,6 @@
 // tallybridge-newdb PATH: delivers a new, empty Tallybridge database. Refuses
-// to touch an existing file.
+// to touch anything that has the name already, a link too, or a journal or
+// write-ahead log beside it.
 #include "SchemaSql.h"
 #include "platform/db/NewDatabase.h"
 #include "platform/rtl/SysUtils.h"

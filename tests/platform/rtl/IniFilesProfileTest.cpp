@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -186,6 +187,48 @@ TEST_F(IniFilesProfileTest, OlderGbkFileIsReadAndRewrittenAsUtf8)
     EXPECT_EQ(QString::fromUtf8(Bytes()), U("[打印]\r\nk=中\r\nj=1\r\n"));
 }
 
+TEST_F(IniFilesProfileTest, ALineThatIsNoUtf8ChangesNoOtherLine)
+{
+    // Each file is read, then loses a key, gets a new one and has values
+    // replaced, L in [Tallybridge] too; the line that is no UTF-8 keeps its
+    // bytes until it is written.
+    const struct
+    {
+        const char* Name;
+        QByteArray Before;
+        QByteArray After;
+    } Rows[] = {
+        {"a stray byte in a later section", "[Tallybridge]\r\nD=0\r\nName=甲乙\r\n[L]\r\nL=\xFF\r\n",
+         "[Tallybridge]\r\nName=丙\r\nB=7\r\nL=新\r\n[L]\r\nL=\xFF\r\n"},
+        {"a character cut short, last line unended", "[Tallybridge]\r\nL=\xE7\x94\r\nD=0\r\nName=甲乙",
+         "[Tallybridge]\r\nL=新\r\nName=丙\r\nB=7\r\n"},
+        {"a section name, behind a UTF-8 mark", "\xEF\xBB\xBF[\xFF]\nx=1\n\n[Tallybridge]\nD=0\nName=甲乙\n",
+         "\xEF\xBB\xBF[\xFF]\nx=1\n\n[Tallybridge]\nName=丙\nB=7\nL=新\n"},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(Row.Name);
+        Put(Row.Before);
+        EXPECT_EQ(Read("Tallybridge", "Name"), U("甲乙"));
+        ASSERT_TRUE(DeletePrivateProfileKey("Tallybridge", "D", Name));
+        ASSERT_TRUE(WritePrivateProfileString("Tallybridge", "B", "7", Name));
+        ASSERT_TRUE(WritePrivateProfileString("Tallybridge", "Name", U("丙"), Name));
+        ASSERT_TRUE(WritePrivateProfileString("Tallybridge", "L", U("新"), Name));
+        EXPECT_EQ(Bytes().toHex(' ').toStdString(), Row.After.toHex(' ').toStdString());
+    }
+}
+
+TEST_F(IniFilesProfileTest, Utf16WithoutItsMarkIsNeverWrittenInto)
+{
+    for (const auto Encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        SCOPED_TRACE(QStringConverter::nameForEncoding(Encoding));
+        const QByteArray Before = QStringEncoder(Encoding).encode(U("[S]\r\nk=值\r\n"));
+        Put(Before);
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "w", Name));
+        EXPECT_FALSE(WritePrivateProfileString("T", "k", "w", Name));
+        EXPECT_EQ(Bytes(), Before);
+    }
+}
+
 TEST_F(IniFilesProfileTest, RefusesNamesAndValuesThatWouldNotReadBack)
 {
     Put("[S]\r\nk=v\r\n");
@@ -194,9 +237,10 @@ TEST_F(IniFilesProfileTest, RefusesNamesAndValuesThatWouldNotReadBack)
         const char* Name;
         const char* Section;
         const char* Key;
-        const char* Value;
+        std::string_view Value;
     } Rows[] = {
         {"line break in value", "S", "k", "a\r\n[Other]"},
+        {"NUL in value", "S", "k", std::string_view("a\0b", 3)},
         {"line break in key", "S", "a\nb", "1"},
         {"equals in key", "S", "a=b", "1"},
         {"empty key", "S", " ", "1"},
@@ -205,7 +249,8 @@ TEST_F(IniFilesProfileTest, RefusesNamesAndValuesThatWouldNotReadBack)
     };
     for (const auto& Row : Rows) {
         SCOPED_TRACE(Row.Name);
-        EXPECT_FALSE(WritePrivateProfileString(U(Row.Section), U(Row.Key), U(Row.Value), Name));
+        const QString Value = QString::fromUtf8(Row.Value.data(), qsizetype(Row.Value.size()));
+        EXPECT_FALSE(WritePrivateProfileString(U(Row.Section), U(Row.Key), Value, Name));
         EXPECT_EQ(Bytes(), QByteArray("[S]\r\nk=v\r\n"));
     }
 }

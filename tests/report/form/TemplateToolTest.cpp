@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // Every file under Folder, relative to it, in order.
@@ -25,20 +27,29 @@ QString FilesUnder(const QString& Folder)
 
 TEST(TemplateTool, WritesTheTemplatesOrPrintsTheUsage)
 {
+    const std::string Templates = "Frf/Bill.frf,Frf/BillReport.frf,Frf/BillReport2.frf,Frf/CustomerMonth.frf,"
+                                  "Frf/Money.frf,Frf/MoneyMonth.frf,Frf/MoneyReport.frf,Frf/MoneyReport2.frf";
     const struct
     {
         QStringList Arguments;
         int Exit;
-        const char* Files; // the folder afterwards
+        std::string Files; // the folder afterwards
     } Rows[] = {
         {{}, 2, ""},
         {{"-x"}, 2, ""},
         {{"Frf", "--render"}, 2, ""},
         {{"Frf", "--render", ""}, 2, ""},
         {{"Frf", "--render", "--help"}, 2, ""},
-        {{"Frf"}, 0,
-         "Frf/Bill.frf,Frf/BillReport.frf,Frf/BillReport2.frf,Frf/CustomerMonth.frf,Frf/Money.frf,"
-         "Frf/MoneyMonth.frf,Frf/MoneyReport.frf,Frf/MoneyReport2.frf"},
+        {{"Frf", "--render=r"}, 2, ""},
+        {{"Frf", "--RENDER", "r"}, 2, ""},
+        {{"Frf", "-h"}, 2, ""},
+        {{"Frf", "extra"}, 2, ""},
+        {{"Frf", "--render", "r", "extra"}, 2, ""},
+        {{"Frf"}, 0, Templates},
+        {{"Frf", "--render", "r"}, 0,
+         Templates + ",r/template-Bill.png,r/template-BillReport.png,r/template-BillReport2.png,"
+                     "r/template-CustomerMonth.png,r/template-Money.png,r/template-MoneyMonth.png,"
+                     "r/template-MoneyReport.png,r/template-MoneyReport2.png"},
     };
     for (const auto& Row : Rows) {
         const QString Shape = Row.Arguments.join(u' ');
@@ -54,6 +65,6 @@ TEST(TemplateTool, WritesTheTemplatesOrPrintsTheUsage)
         const QString Said = QString::fromUtf8(Tool.readAllStandardError());
         EXPECT_EQ(Said.contains(QStringLiteral("usage: tallybridge-frf OUT [--render DIR]")), Row.Exit == 2)
             << U8(Shape) << ": " << U8(Said);
-        EXPECT_EQ(FilesUnder(Dir.path()), U(Row.Files)) << U8(Shape);
+        EXPECT_EQ(FilesUnder(Dir.path()), U(Row.Files.c_str())) << U8(Shape);
     }
 }
