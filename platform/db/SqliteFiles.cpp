@@ -18,9 +18,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -517,11 +519,15 @@ TDbFileCheck CopySource(const QByteArray& Source, const TTempFile& Temp)
     struct stat St{};
     if (fstat(*Db, &St) != 0 || !S_ISREG(St.st_mode))
         return {dfNotDatabase, QStringLiteral("'%1' is not a regular file").arg(QFile::decodeName(Source)), {}, {}};
+    // SQLite names a file's journal and log after the file its links lead
+    // to, not after the link.
+    const std::unique_ptr<char, decltype(&free)> Real(realpath(Source.constData(), nullptr), &free);
+    const QByteArray Named = Real ? QByteArray(Real.get()) : Source;
     // As long as the program waits for another copy's write.
     const QDeadlineTimer Wait(BusyWaitMs);
     for (int Pause = 1;; Pause = std::min(Pause * 2, 50)) {
         QString Problem;
-        const TTaken Taken = CopyHeld(*Db, Source, Temp, Problem);
+        const TTaken Taken = CopyHeld(*Db, Named, Temp, Problem);
         // The "-shm" file's locks went with its descriptor.
         TakeLock(*Db, F_UNLCK, 0, 0);
         if (Taken == TTaken::Copied)
@@ -532,12 +538,8 @@ TDbFileCheck CopySource(const QByteArray& Source, const TTempFile& Temp)
             return {dfInUse, QFile::decodeName(Source), {}, {}};
         for (const char* Companion : {"-journal", "-wal"})
             unlink((Temp.Name() + Companion).constData());
-        if (ftruncate(Temp.Handle(), 0) != 0) {
-            const int Error = errno;
-            throw EBackupError(QStringLiteral("Cannot copy '%1' beside the database: %2")
-                                   .arg(QFile::decodeName(Source), SystemError(Error)),
-                               Error);
-        }
+        if (ftruncate(Temp.Handle(), 0) != 0)
+            throw CannotCopy(Source, errno);
         lseek(Temp.Handle(), 0, SEEK_SET);
         QThread::msleep(Pause);
     }

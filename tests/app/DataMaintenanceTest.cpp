@@ -740,6 +740,15 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
              ASSERT_EQ(symlink(Journal.constData(), Journal.constData()), 0);
          }},
         {LongName.constData(), nullptr, "", nullptr},
+        // A link: the journal SQLite plays back is the one beside the file it leads to.
+        {"linked", nullptr, "", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, Uncommitted, "-journal");
+             const QString Target = InFolder("target/linked.mdb");
+             ASSERT_TRUE(QDir().mkpath(InFolder("target")));
+             for (const char* Companion : {"", "-journal"})
+                 ASSERT_TRUE(QFile::rename(File + QLatin1String(Companion), Target + QLatin1String(Companion)));
+             ASSERT_TRUE(QFile::link(Target, File));
+         }},
         // A journal naming the super-journal of a transaction over several
         // databases: one SQLite does not find means the transaction committed;
         // where SQLite finds it, the journal is played back, and nothing it
