@@ -128,6 +128,8 @@ TfrGlobals::TfrGlobals()
     frRegisterFunctionLibrary(frLibraryClass<TfrStdFunctionLibrary>());
     frRegisterFunctionLibrary(frLibraryClass<TDatabaseFunctionLibrary>());
     Parser = std::make_unique<TfrParser>();
+    // An object's method gets its arguments as the script's texts.
+    frEvaluateParameter = [this](const Variant& Parameter) { return Parser->Calc(VarToStr(Parameter)); };
     Interpretator = std::make_unique<TInterpretator>();
     frInterpreter = Interpretator.get();
     frPrepareAggregates = frRegisterAggregates;
@@ -154,6 +156,7 @@ TfrGlobals::~TfrGlobals()
     DialogForm.reset();
     frUnRegisterFunctionLibrary(frLibraryClass<TfrStdFunctionLibrary>());
     frUnRegisterFunctionLibrary(frLibraryClass<TDatabaseFunctionLibrary>());
+    frEvaluateParameter = nullptr;
     Parser.reset();
     frPrepareAggregates = nullptr;
     frInterpreter = nullptr;

@@ -362,6 +362,7 @@ TEST_F(TEngineTest, ADecisionFromTheApplicationPrintsAsOneFromAField)
         {"KINDOF([Cust.Name]) = 'sale'", "KINDOF([Cust.Name]) = 'buy'", 7},
         {"MessageBox([Cust.Name], 'sale', 4) = 6", "MessageBox([Cust.Name], 'buy', 4) = 6", 7},
         {"Input([Cust.Name], '') = 'sale'", "Input([Cust.Name], '') = 'buy'", 7},
+        {"Sales.Lines.IndexOf([Cust.Name]) >= 0", "Sales.Lines.IndexOf([Cust.Name]) < 0", 0},
     };
     TMemDataSet* Cust = SevenCustomers(*this);
     auto Kind = [Cust] { return Cust->FieldByName("Kind")->AsString(); };
@@ -399,9 +400,11 @@ TEST_F(TEngineTest, ADecisionFromTheApplicationPrintsAsOneFromAField)
                 Memo("DDm", 40, "d[LINE#]");
                 Band(btMasterFooter, "MF", 70, 20);
                 Memo("MFm", 70, "mf[COUNT(MD)]");
+                // The sale customers, for the method's row; outside the bands, it prints first.
+                Memo("Sales", 200, "Alpha\nBeta\nDelta\nZeta");
                 Calls = 0;
                 ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
-                EXPECT_EQ(Texts(), "Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 mf4");
+                EXPECT_EQ(Texts(), "Alpha/Beta/Delta/Zeta Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 mf4");
                 EXPECT_EQ(Calls, Row.Calls * (TwoPasses ? 2 : 1));
             }
         }

@@ -100,8 +100,9 @@ TEST(PictureView, BlobFieldAndFileGiveTheGraphic)
     EXPECT_EQ(View.Picture()->Kind(), gkJpeg);
     EXPECT_EQ(View.Picture()->Image().size(), QSize(20, 10));
 
-    // A script's picture: a file that does not decode, and a fifo, which is
-    // refused at once rather than waited on.
+    // A script's picture, named by an expression: a file that does not
+    // decode, and a fifo, which is refused at once rather than waited on.
+    const auto Quoted = [](const QString& Name) { return Variant(u'\'' + Name + u'\''); };
     QTemporaryDir Dir;
     QFile File(Dir.filePath(QStringLiteral("b.bmp")));
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
@@ -111,7 +112,7 @@ TEST(PictureView, BlobFieldAndFileGiveTheGraphic)
     ASSERT_TRUE(Fifo.Made());
     for (const QString& Name : {File.fileName(), Dir.filePath(QStringLiteral("fifo.bmp"))}) {
         try {
-            View.CallMethod(QStringLiteral("LOADFROMFILE"), Name, {}, {});
+            View.CallMethod(QStringLiteral("LOADFROMFILE"), Quoted(Name), {}, {});
             ADD_FAILURE() << "an unreadable file raises";
         } catch (const EReadError& E) {
             EXPECT_EQ(E.Message(), QStringLiteral("Cannot read the picture ") + Name);
@@ -119,7 +120,7 @@ TEST(PictureView, BlobFieldAndFileGiveTheGraphic)
         EXPECT_EQ(View.Picture()->Kind(), gkJpeg) << "a failed load keeps the picture";
     }
     EXPECT_FALSE(Fifo.Released()) << "the picture waited on a fifo";
-    View.CallMethod(QStringLiteral("LoadFromFile"), Dir.filePath(QStringLiteral("missing.bmp")), {}, {});
+    View.CallMethod(QStringLiteral("LoadFromFile"), Quoted(Dir.filePath(QStringLiteral("missing.bmp"))), {}, {});
     EXPECT_TRUE(View.Picture()->Empty());
 }
 
