@@ -3,6 +3,7 @@
 #include "platform/rtl/IniFiles.h"
 
 #include "platform/rtl/GbkText.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -11,11 +12,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -205,22 +202,10 @@ void DecodeProfile(TProfile& Profile)
 // the fifo or device. Every write reads first, so this refuses those too.
 bool LoadProfile(const QString& FileName, TProfile& Profile)
 {
-    const QByteArray Path = QFile::encodeName(FileName);
-    struct stat St;
-    if (stat(Path.constData(), &St) != 0)
-        return errno == ENOENT || errno == ENOTDIR;
-    if (!S_ISREG(St.st_mode))
-        return false;
-    const int Fd = open(Path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0)
-        return false;
+    if (FileKind(FileName) == fkMissing)
+        return true;
     QFile File;
-    if (!File.open(Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(Fd);
-        return false;
-    }
-    // The name may have been given to something else since the stat.
-    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode))
+    if (!OpenRegularFile(File, FileName))
         return false;
     Profile.Raw = File.readAll();
     if (File.error() != QFileDevice::NoError)
