@@ -265,6 +265,8 @@ TEST(ViewProperties, PictureCopiesOnlyLiveContainers)
 
 TEST(ViewMethods, ShowHideAndLineMethods)
 {
+    // The engine, which evaluates the arguments, as a script writes them.
+    const TfrReport Report;
     TfrMemoView Memo;
     Memo.CallMethod(QStringLiteral("Hide"), {}, {}, {});
     EXPECT_FALSE(Memo.Visible());
@@ -274,15 +276,15 @@ TEST(ViewMethods, ShowHideAndLineMethods)
         SCOPED_TRACE(Stem);
         const QString S = QString::fromLatin1(Stem);
         Memo.CallMethod(S + QStringLiteral(".Clear"), {}, {}, {});
-        Memo.CallMethod(S + QStringLiteral(".Add"), QStringLiteral("one"), {}, {});
-        Memo.CallMethod(S + QStringLiteral(".add"), QStringLiteral("two"), {}, {});
-        EXPECT_EQ(Memo.CallMethod(S + QStringLiteral(".IndexOf"), QStringLiteral("TWO"), {}, {}).AsInteger(), 1);
-        EXPECT_EQ(Memo.CallMethod(S + QStringLiteral(".IndexOf"), QStringLiteral("x"), {}, {}).AsInteger(), -1);
+        Memo.CallMethod(S + QStringLiteral(".Add"), QStringLiteral("'one'"), {}, {});
+        Memo.CallMethod(S + QStringLiteral(".add"), QStringLiteral("'t' + 'wo'"), {}, {});
+        EXPECT_EQ(Memo.CallMethod(S + QStringLiteral(".IndexOf"), QStringLiteral("'TWO'"), {}, {}).AsInteger(), 1);
+        EXPECT_EQ(Memo.CallMethod(S + QStringLiteral(".IndexOf"), QStringLiteral("'x'"), {}, {}).AsInteger(), -1);
         Memo.CallMethod(QStringLiteral("SetIndexProperty"), S, 0, QStringLiteral("uno"));
         Memo.CallMethod(QStringLiteral("SetIndexProperty"), S, 9, QStringLiteral("ignored"));
         EXPECT_EQ(Memo.CallMethod(QStringLiteral("GetIndexProperty"), S, 0, {}).AsString(), u"uno");
         EXPECT_EQ(Memo.CallMethod(QStringLiteral("GetIndexProperty"), S, -1, {}).AsString(), QString());
-        Memo.CallMethod(S + QStringLiteral(".Delete"), 0, {}, {});
+        Memo.CallMethod(S + QStringLiteral(".Delete"), QStringLiteral("2 - 2"), {}, {});
         Memo.CallMethod(S + QStringLiteral(".Delete"), 5, {}, {});
         EXPECT_EQ(Memo.Memo()->Text(), u"two\r\n");
     }
