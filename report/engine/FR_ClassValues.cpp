@@ -5,6 +5,7 @@
 // text a memo prints for a bracketed part.
 #include "report/engine/FR_Class.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "report/engine/FR_Band.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Dict.h"
@@ -133,6 +134,17 @@ public:
 Variant Evaluate(const Variant& Text)
 {
     return frParser().Calc(VarToStr(Text));
+}
+
+// The views' methods that change their object: show or hide it, fill its
+// lines, load its picture, move its band's source. The others only read.
+bool ChangesItsObject(const QString& Method)
+{
+    const QString M = UpperCase(Method);
+    for (const char16_t* Whole : {u"HIDE", u"SHOW", u"SETINDEXPROPERTY", u"LOADFROMFILE", u"NEXT", u"PRIOR", u"FIRST"})
+        if (M == Whole)
+            return true;
+    return M.endsWith(u".ADD") || M.endsWith(u".CLEAR") || M.endsWith(u".DELETE");
 }
 
 QString ArrayCell(const QString& Array, const Variant& Index)
@@ -268,18 +280,21 @@ void TfrReport::DoFunction(const QString& Name, const Variant& P1, const Variant
         return;
     // The user's answer, an object's method and the application's function:
     // a script asked ahead which source it names asks them too, and its
-    // band's run takes what they answered (TfrKeptAnswers).
+    // band's run takes what they answered (TfrKeptAnswers). A method that
+    // changes its object is left to that run, as the script's other changes
+    // are, so a band that does not print leaves no trace of it.
+    TfrObject* Obj = nullptr;
+    QString Prop;
+    if (!Asks)
+        GetObjectAndProperty(Name, Obj, Prop);
     TfrKeptAnswers::Answer(TfrKeptAnswers::TKind::Call, Name, P1, P2, P3, Value, [&](Variant& V) {
         if (Asks && frCallLibraryFunction(Name, P1, P2, P3, V))
             return;
-        TfrObject* Obj = nullptr;
-        QString Prop;
-        GetObjectAndProperty(Name, Obj, Prop);
         if (Obj)
             V = Obj->CallMethod(Prop, P1, P2, P3);
         if (OnUserFunction)
             OnUserFunction(Name, P1, P2, P3, V);
-    });
+    }, Obj && ChangesItsObject(Prop));
 }
 
 // ---------------------------------------------------------------- memo texts

@@ -13,7 +13,8 @@ void TfrKeptAnswers::Clear()
 }
 
 void TfrKeptAnswers::Answer(TKind Kind, const QString& Name, const Variant& P1, const Variant& P2,
-                            const Variant& P3, Variant& Value, const std::function<void(Variant&)>& Ask)
+                            const Variant& P3, Variant& Value, const std::function<void(Variant&)>& Ask,
+                            bool Changes)
 {
     TfrKeptAnswers* A = Running;
     if (!A) {
@@ -25,8 +26,11 @@ void TfrKeptAnswers::Answer(TKind Kind, const QString& Name, const Variant& P1, 
         const TAnswer& Kept = Items[A->FNext];
         if (Kept.Kind == Kind && Kept.Name == Name && VarSame(Kept.P1, P1) && VarSame(Kept.P2, P2) &&
             VarSame(Kept.P3, P3)) {
-            Value = Kept.Value;
             A->FNext = Kept.End;
+            if (Kept.Left)
+                Ask(Value);
+            else
+                Value = Kept.Value;
             return;
         }
         Items.resize(A->FNext);
@@ -38,6 +42,12 @@ void TfrKeptAnswers::Answer(TKind Kind, const QString& Name, const Variant& P1, 
     // The place is taken before asking: a question asked while this one is
     // answered comes after it.
     const size_t At = Items.size();
+    if (Changes) {
+        Items.push_back({Kind, Name, P1, P2, P3, Variant(), At + 1, true});
+        A->FNext = At + 1;
+        Value = Variant::Null();
+        return;
+    }
     Items.push_back({Kind, Name, P1, P2, P3, Variant(), 0});
     A->FNext = At + 1;
     try {

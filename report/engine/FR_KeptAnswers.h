@@ -21,9 +21,11 @@ public:
     // answer kept for that script is taken while the run meets the questions
     // in the order they were asked; the first other question drops what is
     // kept from there on. While the script is asked ahead, what Ask gives is
-    // kept.
+    // kept; a call that Changes something (an object's method that hides it,
+    // fills it or moves a source) is not made then but keeps its place, and
+    // the band's run makes it.
     static void Answer(TKind Kind, const QString& Name, const Variant& P1, const Variant& P2, const Variant& P3,
-                       Variant& Value, const std::function<void(Variant&)>& Ask);
+                       Variant& Value, const std::function<void(Variant&)>& Ask, bool Changes = false);
 
     bool IsEmpty() const { return FItems.empty(); }
     void Clear();
@@ -37,6 +39,7 @@ private:
         Variant P1, P2, P3;
         Variant Value;
         size_t End = 0;   // past the questions asked while this one was
+        bool Left = false; // not made while asked: made by the band's run
     };
     std::vector<TAnswer> FItems;
     size_t FNext = 0;

@@ -410,3 +410,30 @@ TEST_F(TEngineTest, ADecisionFromTheApplicationPrintsAsOneFromAField)
         }
     }
 }
+
+// A method that changes its object (a memo's Add) in a script asked ahead acts
+// when its band prints, once, and not for a master that does not print. The
+// log, printed first, keeps the first pass's lines in the second.
+TEST_F(TEngineTest, AMethodThatChangesItsObjectActsOnlyWhenItsBandPrints)
+{
+    SevenCustomers(*this);
+    const char* Expected[] = {" Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 added 4",
+                              "Alpha/Gamma/Zeta/Omega Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 added 8"};
+    for (bool TwoPasses : {false, true}) {
+        SCOPED_TRACE(TwoPasses ? "two passes" : "one pass");
+        while (Page->Count() > 0)
+            Page->Delete(0);
+        Report->SetDoublePass(TwoPasses);
+        Band(btMasterData, "MD", 10, 20, "frCust")->Script()->SetText(QStringLiteral(
+            "begin Log.Lines.Add([Cust.Name]); "
+            "if [Cust.Kind] = 'sale' then DD.DataSource := 'frDocs' else DD.DataSource := 'frBuys' end"));
+        Memo("MDm", 10, "[Cust.Name]");
+        Band(btDetailData, "DD", 40, 20, "frDocs");
+        Memo("DDm", 40, "d[LINE#]");
+        Band(btMasterFooter, "MF", 70, 20);
+        Memo("MFm", 70, "added [Log.Lines.Count]");
+        Memo("Log", 200, "");
+        ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+        EXPECT_EQ(Texts(), Expected[TwoPasses]);
+    }
+}
