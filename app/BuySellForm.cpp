@@ -261,9 +261,8 @@ void TFormBuySell::ShowNew()
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     if (OpenSQL(Q, QStringLiteral("Select * From Setting Where SettingIndex = %1").arg(SettingIndex(IsSale())), OpenError)
         && !Q->IsEmpty()) {
-        const QString Counter = Q->FieldByName(QStringLiteral("SettingValue"))->AsString();
-        FProposal = {Counter, ShareDataModule->NextSerial(Counter)};
-        Edit1->setText(FProposal.Serial);
+        FProposal = ShareDataModule->NextSerial(Q->FieldByName(QStringLiteral("SettingValue"))->AsString());
+        Edit1->setText(FProposal);
     }
     for (QComboBox* Combo : {ComboBox2, ComboBox3})
         if (Combo->count() > 0)
@@ -375,7 +374,7 @@ void TFormBuySell::WriteBill(TADOQuery* Q, bool KeepMan, const QString& Serial)
         Q->FieldByName(QStringLiteral("BillMan"))->SetAsString(CurrentUser);
 }
 
-QString TFormBuySell::ClaimSerial(TSerialProposal& Proposal)
+QString TFormBuySell::ClaimSerial(QString& Proposal)
 {
     return ShareDataModule->ClaimSerial(ShareDataModule->ADOQueryTemp, SettingIndex(IsSale()), Edit1->text(), Proposal,
                                         BillIndex == 1);
@@ -383,7 +382,7 @@ QString TFormBuySell::ClaimSerial(TSerialProposal& Proposal)
 
 // Taken over only once the save has committed: the index of a rolled-back row
 // goes to the next document stored, perhaps another copy's.
-void TFormBuySell::KeepStored(int Index, const QString& Serial, const TSerialProposal& Proposal,
+void TFormBuySell::KeepStored(int Index, const QString& Serial, const QString& Proposal,
                               const TRowImage& Stored, const TStoredRow& Removable)
 {
     BillIndex = Index;
@@ -406,7 +405,7 @@ void TFormBuySell::BitBtn1Click(QObject*)
 void TFormBuySell::SaveNew()
 {
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
-    TSerialProposal Proposal = FProposal;
+    QString Proposal = FProposal;
     const QString Shown = Edit1->text();
     QString Serial;
     int Index = BillIndex;
@@ -467,7 +466,7 @@ bool TFormBuySell::StoreNewDocument()
         return Refuse(SerialError, Edit1);
     if (!Edit2->text().isEmpty() && !CheckAmount())
         return false;
-    TSerialProposal Proposal = FProposal;
+    QString Proposal = FProposal;
     const QString Shown = Edit1->text();
     QString Serial;
     int Index = 1;

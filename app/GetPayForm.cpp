@@ -258,9 +258,8 @@ void TFormGetPay::ShowNew()
     FProposal = {};
     if (OpenSQL(Q, QStringLiteral("Select * From Setting Where SettingIndex = %1").arg(SettingIndex()), OpenError)
         && !Q->IsEmpty()) {
-        const QString Counter = Q->FieldByName(QStringLiteral("SettingValue"))->AsString();
-        FProposal = {Counter, ShareDataModule->NextSerial(Counter)};
-        Edit4->setText(FProposal.Serial);
+        FProposal = ShareDataModule->NextSerial(Q->FieldByName(QStringLiteral("SettingValue"))->AsString());
+        Edit4->setText(FProposal);
     }
 }
 
@@ -356,7 +355,7 @@ TStoredRow TFormGetPay::ReadWritten(TADOQuery* Q, int Index)
 void TFormGetPay::SaveNew(int AccountIndex)
 {
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
-    TSerialProposal Proposal = FProposal;
+    QString Proposal = FProposal;
     const QString Shown = Edit4->text();
     QString Serial;
     int Index = 0;
