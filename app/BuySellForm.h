@@ -98,6 +98,7 @@ private:
                     const TStoredRow& Removable);
     bool StoreNewDocument(); // the abandoned-or-kept row made before a linked money row
     bool DocumentUnchanged();
+    bool StillShown(const QString& SQL, const TRowImage& Image);
     void SaveNew();
     void SaveEdit();
     // Takes what the receipt window's save wrote or deleted into the rows this window stored.
