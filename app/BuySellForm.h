@@ -107,7 +107,7 @@ private:
     bool IsSale() const { return Kind == QStringLiteral("销售开单"); }
     bool IsNew() const { return Mode == QStringLiteral("新增"); }
 
-    QString FProposal; // the number this showing proposed, or the one it claimed
+    QString FProposal;         // the number this showing proposed, or the one it claimed
     TRowImage FBill;           // the stored document as read or stored
     // A new document stored for its first receipt and its money rows by
     // MoneyIndex, as this window's own saves last wrote them: what its Cancel

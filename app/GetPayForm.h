@@ -107,7 +107,7 @@ private:
     bool IsReceipt() const { return Kind == QStringLiteral("财务收入单"); }
     int SettingIndex() const { return IsReceipt() ? 3 : 4; }
 
-    QString FProposal; // the number this showing proposed, or the one it claimed
+    QString FProposal;         // the number this showing proposed, or the one it claimed
     TRowImage FMoney;          // the row shown in "修改"
     TRowImage FBill;           // the document a new row settles
     TCustomerChoice FCustomer; // where the customer box's names came from
