@@ -65,8 +65,8 @@ protected:
                 if (Form == FormBuySell) {
                     FormBuySell->ComboBox5->setEditText(QStringLiteral("甲"));
                     FormBuySell->Edit2->setText(QStringLiteral("10"));
-                    // Users take their time to type, each as long as he does,
-                    // so that the other copy may store and cancel meanwhile.
+                    // Now and then a user pauses before the first receipt, long
+                    // enough for the other copy to store, cancel and store again.
                     const bool Cancel = Task == u"receipts" && QRandomGenerator::global()->bounded(3) == 0;
                     if (Task == u"receipts") {
                         QThread::msleep(QRandomGenerator::global()->bounded(2) * 300);
