@@ -261,9 +261,8 @@ void TFormBuySell::ShowNew()
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     if (OpenSQL(Q, QStringLiteral("Select * From Setting Where SettingIndex = %1").arg(SettingIndex(IsSale())), OpenError)
         && !Q->IsEmpty()) {
-        const QString Counter = Q->FieldByName(QStringLiteral("SettingValue"))->AsString();
-        FProposal = {Counter, ShareDataModule->NextSerial(Counter)};
-        Edit1->setText(FProposal.Serial);
+        FProposal = ShareDataModule->NextSerial(Q->FieldByName(QStringLiteral("SettingValue"))->AsString());
+        Edit1->setText(FProposal);
     }
     for (QComboBox* Combo : {ComboBox2, ComboBox3})
         if (Combo->count() > 0)
@@ -375,7 +374,7 @@ void TFormBuySell::WriteBill(TADOQuery* Q, bool KeepMan, const QString& Serial)
         Q->FieldByName(QStringLiteral("BillMan"))->SetAsString(CurrentUser);
 }
 
-QString TFormBuySell::ClaimSerial(TSerialProposal& Proposal)
+QString TFormBuySell::ClaimSerial(QString& Proposal)
 {
     return ShareDataModule->ClaimSerial(ShareDataModule->ADOQueryTemp, SettingIndex(IsSale()), Edit1->text(), Proposal,
                                         BillIndex == 1);
@@ -383,7 +382,7 @@ QString TFormBuySell::ClaimSerial(TSerialProposal& Proposal)
 
 // Taken over only once the save has committed: the index of a rolled-back row
 // goes to the next document stored, perhaps another copy's.
-void TFormBuySell::KeepStored(int Index, const QString& Serial, const TSerialProposal& Proposal,
+void TFormBuySell::KeepStored(int Index, const QString& Serial, const QString& Proposal,
                               const TRowImage& Stored, const TStoredRow& Removable)
 {
     BillIndex = Index;
@@ -406,7 +405,7 @@ void TFormBuySell::BitBtn1Click(QObject*)
 void TFormBuySell::SaveNew()
 {
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
-    TSerialProposal Proposal = FProposal;
+    QString Proposal = FProposal;
     const QString Shown = Edit1->text();
     QString Serial;
     int Index = BillIndex;
@@ -429,8 +428,12 @@ void TFormBuySell::SaveNew()
         Q->Post();
         Index = Q->FieldByName(QStringLiteral("BillIndex"))->AsInteger();
     });
-    if (!Saved)
+    if (!Saved) {
+        // The document stored for its first receipt may have gone, and its money rows with it.
+        if (BillIndex != 1)
+            RefreshMoneyGrid();
         return;
+    }
     KeepStored(Index, Serial, Proposal, FBill, FStoredBill);
     ShowMessage(QStringLiteral("单据新增成功"));
     ShareDataModule->TellStoredSerial(Shown, Serial);
@@ -447,8 +450,10 @@ void TFormBuySell::SaveEdit()
         WriteBill(Q, true, Edit1->text());
         Q->Post();
     });
-    if (!Saved)
+    if (!Saved) {
+        RefreshMoneyGrid();
         return;
+    }
     ShowMessage(QStringLiteral("记录修改成功"));
     SetModalResult(mrOk);
 }
@@ -457,6 +462,21 @@ void TFormBuySell::BitBtn3Click(QObject*)
 {
     if (DeleteRecord(BillSQL(BillIndex), OpenError, FBill))
         SetModalResult(mrOk);
+    else if (!StillShown(BillSQL(BillIndex), FBill))
+        RefreshMoneyGrid();
+}
+
+// After a refused delete: whether the row SQL selects is still Image, the row
+// the window shows, so the list is read again only when something changed. A
+// statement that fails says nothing here: the delete has said why.
+bool TFormBuySell::StillShown(const QString& SQL, const TRowImage& Image)
+{
+    try {
+        OpenOrRaise(ADOQuery1, SQL);
+        return !ADOQuery1->IsEmpty() && Image.Matches(ADOQuery1);
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 // ---------------------------------------------------------------- linked money rows
@@ -467,7 +487,7 @@ bool TFormBuySell::StoreNewDocument()
         return Refuse(SerialError, Edit1);
     if (!Edit2->text().isEmpty() && !CheckAmount())
         return false;
-    TSerialProposal Proposal = FProposal;
+    QString Proposal = FProposal;
     const QString Shown = Edit1->text();
     QString Serial;
     int Index = 1;
@@ -522,7 +542,7 @@ void TFormBuySell::Button1Click(QObject*)
     FormGetPay->RemarkText = Kind + QStringLiteral("：") + Edit1->text();
     if (FormGetPay->ShowModal() == mrOk)
         KeepWritten(true);
-    else if (!FormGetPay->WriteTried)
+    else if (!FormGetPay->ListStale)
         return;
     // A refused save may have found the list's rows changed or gone.
     RefreshMoneyGrid();
@@ -544,7 +564,7 @@ void TFormBuySell::Button2Click(QObject*)
     FormGetPay->CustomerFixed = CustomerFixed;
     if (FormGetPay->ShowModal() == mrOk)
         KeepWritten(false);
-    else if (!FormGetPay->WriteTried)
+    else if (!FormGetPay->ListStale)
         return;
     RefreshMoneyGrid();
 }
@@ -570,8 +590,12 @@ void TFormBuySell::Button3Click(QObject*)
         return;
     const int MoneyIndex = Index->AsInteger();
     const QString SQL = QStringLiteral("Select * From MoneyTable Where MoneyIndex = %1").arg(MoneyIndex);
-    if (!DeleteRecord(SQL, OpenError, TRowImage::Of(ADOQuery2, QStringLiteral("Money"))))
+    const TRowImage Shown = TRowImage::Of(ADOQuery2, QStringLiteral("Money"));
+    if (!DeleteRecord(SQL, OpenError, Shown)) {
+        if (!StillShown(SQL, Shown))
+            RefreshMoneyGrid();
         return;
+    }
     FMoneyRows.remove(MoneyIndex);
     RefreshMoneyGrid();
 }
@@ -630,8 +654,12 @@ bool TFormBuySell::RemoveAbandoned()
             Q->Delete();
         },
         TWriter::OwnRows, Refusal);
-    if (Outcome == TSaveOutcome::Refused)
+    if (Outcome == TSaveOutcome::Refused) {
         ShowMessage(Refusal);
+        // What it found changed is shown, so that another Cancel is judged on it.
+        if (!Gone)
+            RefreshMoneyGrid();
+    }
     if (Outcome == TSaveOutcome::Saved || Gone) {
         BillIndex = 1;
         FMoneyRows.clear();
@@ -658,6 +686,7 @@ void TFormBuySell::ActionPrintExecute(QObject*)
         return;
     if (ADOQuery1->IsEmpty()) {
         ShowMessage(QStringLiteral("找不到要打印的单据"));
+        RefreshMoneyGrid();
         return;
     }
     const QString Capital = TFormGetPay::AmountInCapitals(ADOQuery1->FieldByName(QStringLiteral("BillSum"))->AsFloat());

@@ -93,11 +93,12 @@ private:
     bool Refuse(const QString& Message, QWidget* Focus);
     // Writes the columns common to a new and an edited document on the current row.
     void WriteBill(TADOQuery* Q, bool KeepMan, const QString& Serial);
-    QString ClaimSerial(TSerialProposal& Proposal);
-    void KeepStored(int Index, const QString& Serial, const TSerialProposal& Proposal, const TRowImage& Stored,
+    QString ClaimSerial(QString& Proposal);
+    void KeepStored(int Index, const QString& Serial, const QString& Proposal, const TRowImage& Stored,
                     const TStoredRow& Removable);
     bool StoreNewDocument(); // the abandoned-or-kept row made before a linked money row
     bool DocumentUnchanged();
+    bool StillShown(const QString& SQL, const TRowImage& Image);
     void SaveNew();
     void SaveEdit();
     // Takes what the receipt window's save wrote or deleted into the rows this window stored.
@@ -106,7 +107,7 @@ private:
     bool IsSale() const { return Kind == QStringLiteral("销售开单"); }
     bool IsNew() const { return Mode == QStringLiteral("新增"); }
 
-    TSerialProposal FProposal; // the number this showing proposed
+    QString FProposal;         // the number this showing proposed, or the one it claimed
     TRowImage FBill;           // the stored document as read or stored
     // A new document stored for its first receipt and its money rows by
     // MoneyIndex, as this window's own saves last wrote them: what its Cancel

@@ -170,7 +170,7 @@ void TFormGetPay::FormShow(QObject*)
     CapitalAmount.clear();
     WrittenIndex = 0;
     WrittenRow = {};
-    WriteTried = false;
+    ListStale = false;
     FShown.Clear();
     if (New)
         ShowNew();
@@ -205,6 +205,7 @@ void TFormGetPay::ShowExisting()
     // Without the row the boxes would still hold the last record shown, and
     // OK would write that over this one: the window closes instead.
     if (!OpenSQL(Q, SQL, QStringLiteral("帐款读入失败")) || Q->IsEmpty()) {
+        ListStale = true;
         ShowMessage(QStringLiteral("找不到要修改的记录"));
         Close();
         return;
@@ -258,9 +259,8 @@ void TFormGetPay::ShowNew()
     FProposal = {};
     if (OpenSQL(Q, QStringLiteral("Select * From Setting Where SettingIndex = %1").arg(SettingIndex()), OpenError)
         && !Q->IsEmpty()) {
-        const QString Counter = Q->FieldByName(QStringLiteral("SettingValue"))->AsString();
-        FProposal = {Counter, ShareDataModule->NextSerial(Counter)};
-        Edit4->setText(FProposal.Serial);
+        FProposal = ShareDataModule->NextSerial(Q->FieldByName(QStringLiteral("SettingValue"))->AsString());
+        Edit4->setText(FProposal);
     }
 }
 
@@ -356,12 +356,12 @@ TStoredRow TFormGetPay::ReadWritten(TADOQuery* Q, int Index)
 void TFormGetPay::SaveNew(int AccountIndex)
 {
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
-    TSerialProposal Proposal = FProposal;
+    QString Proposal = FProposal;
     const QString Shown = Edit4->text();
     QString Serial;
     int Index = 0;
     TStoredRow Written;
-    WriteTried = true;
+    ListStale = true;
     const bool Saved = RunInTransaction([&] {
         CheckNames(Q, AccountIndex);
         // The document it settles must still be the one the caller named.
@@ -394,7 +394,7 @@ void TFormGetPay::SaveEdit(int AccountIndex)
         return;
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     TStoredRow Written;
-    WriteTried = true;
+    ListStale = true;
     const bool Saved = RunInTransaction([&] {
         CheckNames(Q, AccountIndex);
         OpenSameRow(Q, MoneySQL(), FMoney, QStringLiteral("找不到要修改的记录"));
@@ -417,7 +417,7 @@ void TFormGetPay::BitBtn3Click(QObject*)
 {
     if (!ShareDataModule->CheckEditPassword(QStringLiteral("修改密码"), QStringLiteral("请输入资料修改密码"), QString()))
         return;
-    WriteTried = true;
+    ListStale = true;
     if (!DeleteRecord(MoneySQL(), OpenError, FMoney))
         return;
     WrittenIndex = MoneyIndex;

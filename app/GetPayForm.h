@@ -48,10 +48,11 @@ public:
     // again, which may hold other users' rows and changes.
     int WrittenIndex = 0;
     TStoredRow WrittenRow;
-    // Out after any end: a save or delete of this showing got past its checks
-    // and the password. Without mrOk it was refused, failed or not confirmed,
-    // and the file may hold other rows than a caller's list shows.
-    bool WriteTried = false;
+    // Out after any end: the showing found its row gone, or a save or delete
+    // of it got past its checks and the password. Without mrOk it was then
+    // refused, failed or not confirmed, and the file may hold other rows than
+    // a caller's list shows.
+    bool ListStale = false;
 
     QLabel* Image1;
     QLineEdit* Edit4;
@@ -106,7 +107,7 @@ private:
     bool IsReceipt() const { return Kind == QStringLiteral("财务收入单"); }
     int SettingIndex() const { return IsReceipt() ? 3 : 4; }
 
-    TSerialProposal FProposal; // the number this showing proposed
+    QString FProposal;         // the number this showing proposed, or the one it claimed
     TRowImage FMoney;          // the row shown in "修改"
     TRowImage FBill;           // the document a new row settles
     TCustomerChoice FCustomer; // where the customer box's names came from

@@ -6,9 +6,11 @@
 #include "platform/db/ADOQuery.h"
 #include "platform/db/Field.h"
 #include "platform/db/JetSql.h"
+#include "platform/rtl/SysUtils.h"
 #include "report/engine/FR_Utils.h"
 
 #include <QLineEdit>
+#include <QSet>
 #include <limits>
 
 TShareDataModule* ShareDataModule = nullptr;
@@ -42,41 +44,48 @@ qsizetype FirstNonZeroDigit(const QString& Text)
     return -1;
 }
 
-// Whether a document of the kind counted by the counter row SettingIndex
-// (documents 1 and 2, money rows 3 and 4) is stored under Serial.
+// The table and number column of the documents counted by the counter row
+// SettingIndex (documents 1 and 2, money rows 3 and 4).
+QString SerialTable(int SettingIndex)
+{
+    return SettingIndex == 1 || SettingIndex == 2 ? QStringLiteral("Bill") : QStringLiteral("MoneyTable");
+}
+
+QString SerialColumn(int SettingIndex)
+{
+    return SettingIndex == 1 || SettingIndex == 2 ? QStringLiteral("BillSerial") : QStringLiteral("MoneySerial");
+}
+
+// Whether a document of the kind counted by the counter row SettingIndex is stored under Serial.
 bool SerialHeld(TADOConnection* Connection, int SettingIndex, const QString& Serial)
 {
-    const bool Bill = SettingIndex == 1 || SettingIndex == 2;
     TADOQuery Q;
     Q.SetConnection(Connection);
     OpenOrRaise(&Q, QStringLiteral("Select Count(*) From %1 Where %2 = %3")
-                        .arg(Bill ? QStringLiteral("Bill") : QStringLiteral("MoneyTable"),
-                             Bill ? QStringLiteral("BillSerial") : QStringLiteral("MoneySerial"), SqlQuoted(Serial)));
+                        .arg(SerialTable(SettingIndex), SerialColumn(SettingIndex), SqlQuoted(Serial)));
     return Q.Fields(0)->AsInteger() > 0;
 }
 
-// A number as its letters and the value of the digits after them (without
-// leading zeros); false when more than digits follow the letters.
-bool SplitSerial(const QString& Serial, QString& Letters, QString& Value)
+// A number as the text before its last run of digits and the value of that
+// run (without leading zeros): the part NextSerial counts up.
+void SplitSerial(const QString& Serial, QString& Letters, QString& Value)
 {
-    qsizetype First = 0;
-    while (First < Serial.size() && (Serial[First] < u'0' || Serial[First] > u'9'))
-        ++First;
+    qsizetype First = Serial.size();
+    while (First > 0 && Serial[First - 1] >= u'0' && Serial[First - 1] <= u'9')
+        --First;
     Letters = Serial.left(First);
     Value = Serial.mid(First);
-    if (!Value.isEmpty() && !IsAllDigits(Value))
-        return false;
     while (Value.startsWith(u'0'))
         Value.remove(0, 1);
-    return true;
 }
 
 // Whether Serial is a later number than Counter after the same letters.
 bool SerialAfter(const QString& Serial, const QString& Counter)
 {
     QString Letters, Value, CounterLetters, CounterValue;
-    if (!SplitSerial(Serial, Letters, Value) || !SplitSerial(Counter, CounterLetters, CounterValue)
-        || Letters != CounterLetters)
+    SplitSerial(Serial, Letters, Value);
+    SplitSerial(Counter, CounterLetters, CounterValue);
+    if (Letters != CounterLetters)
         return false;
     return Value.size() != CounterValue.size() ? Value.size() > CounterValue.size() : Value > CounterValue;
 }
@@ -142,8 +151,8 @@ bool TShareDataModule::SerialFormatOK(const QString& Serial) const
     return First < 0 || IsAllDigits(Serial.mid(First));
 }
 
-QString TShareDataModule::ClaimSerial(TADOQuery* Query, int SettingIndex, const QString& Serial,
-                                      TSerialProposal& Proposal, bool Renumber)
+QString TShareDataModule::ClaimSerial(TADOQuery* Query, int SettingIndex, const QString& Serial, QString& Proposal,
+                                      bool Renumber)
 {
     OpenOrRaise(Query, QStringLiteral("Select * From Setting Where SettingIndex = %1").arg(SettingIndex));
     if (Query->IsEmpty())
@@ -151,33 +160,43 @@ QString TShareDataModule::ClaimSerial(TADOQuery* Query, int SettingIndex, const 
     TField* Counter = Query->FieldByName(QStringLiteral("SettingValue"));
     const QString Stored = Counter->AsString();
     QString Claimed = Serial;
-    // An empty number would leave the counter nothing to count on from.
-    bool Count = !Claimed.isEmpty();
-    if (!Proposal.Serial.isEmpty() && Serial == Proposal.Serial && Stored != Proposal.Counter) {
-        if (!Renumber) {
-            Count = false;
-        } else if (!SerialHeld(ADOConnection1, SettingIndex, Serial)) {
-            // Nobody took it (the counter moved for another reason: a
-            // restore, a typed number, a document deleted since): it stays as
-            // shown, and counts only forward, so the counter never goes back,
-            // or when the counter holds nothing to count on from.
-            Count = NextSerial(Stored).isEmpty() || SerialAfter(Serial, Stored);
-        } else {
-            // The first number after the counter that no document holds.
-            for (QString Next = NextSerial(Stored); !Next.isEmpty(); Next = NextSerial(Next)) {
-                Claimed = Next;
-                if (!SerialHeld(ADOConnection1, SettingIndex, Next))
-                    break;
-            }
-        }
+    // An empty number would leave the counter nothing to count on from; a
+    // typed one is counted as typed.
+    bool Count = !Serial.isEmpty();
+    if (Count && Serial == Proposal) {
+        // Whatever moved the counter since the proposal was counted (another
+        // copy's save, a restore, a number typed behind a stored one), only a
+        // number nobody holds is stored as shown.
+        if (Renumber && SerialHeld(ADOConnection1, SettingIndex, Serial))
+            Claimed = FirstFreeSerial(SettingIndex, NextSerial(Stored).isEmpty() ? Serial : Stored, Serial);
+        // Counted only forward, so the counter never goes back; on a first
+        // claim also when the counter holds nothing to count on from.
+        Count = SerialAfter(Claimed, Stored) || (Renumber && NextSerial(Stored).isEmpty());
     }
     if (Count) {
         Query->Edit();
         Counter->SetAsString(Claimed);
         Query->Post();
     }
-    Proposal = {Count ? Claimed : Stored, Claimed};
+    Proposal = Claimed;
     return Claimed;
+}
+
+QString TShareDataModule::FirstFreeSerial(int SettingIndex, const QString& From, const QString& Fallback) const
+{
+    TADOQuery Q;
+    Q.SetConnection(ADOConnection1);
+    OpenOrRaise(&Q, QStringLiteral("Select %1 From %2").arg(SerialColumn(SettingIndex), SerialTable(SettingIndex)));
+    // As the column compares them: ASCII letters without case.
+    QSet<QString> Held;
+    Held.reserve(Q.RecordCount());
+    TField* Stored = Q.Fields(0);
+    for (Q.First(); !Q.Eof(); Q.Next())
+        Held.insert(UpperCase(Stored->AsString()));
+    QString Next = NextSerial(From);
+    while (!Next.isEmpty() && Held.contains(UpperCase(Next)))
+        Next = NextSerial(Next);
+    return Next.isEmpty() ? Fallback : Next;
 }
 
 void TShareDataModule::TellStoredSerial(const QString& Shown, const QString& Stored) const

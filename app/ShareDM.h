@@ -12,14 +12,6 @@ class TADOConnection;
 class TADOQuery;
 class TDBGridEh;
 
-// The number a window proposed for a new document, and the counter (the last
-// number stored) it was counted from when the window opened.
-struct TSerialProposal
-{
-    QString Counter;
-    QString Serial;
-};
-
 class TShareDataModule : public QObject
 {
 public:
@@ -39,17 +31,16 @@ public:
     // Empty, without a digit 1-9, or digits only from the first digit 1-9 on.
     bool SerialFormatOK(const QString& Serial) const;
     // Inside a save's transaction: the number a new document is stored under,
-    // with the counter row SettingIndex set to it. When the counter moved
-    // since the proposal was counted, Renumber gives a proposal that another
-    // document now holds the first number after the counter that none holds,
-    // and keeps one that none holds as shown, counted only when it lies ahead
-    // of the counter; without Renumber (the document already carries it) it is
-    // neither renumbered nor counted. So no two proposals store one number and
-    // none sets the counter back. A number the user typed is stored and
-    // counted as it is. Proposal comes back as counter and number stand after
-    // the save; the caller keeps it once the transaction commits.
-    QString ClaimSerial(TADOQuery* Query, int SettingIndex, const QString& Serial, TSerialProposal& Proposal,
-                        bool Renumber);
+    // with the counter row SettingIndex set to it. Proposal is the number the
+    // window proposed; a Serial other than it was typed, and is stored and
+    // counted as typed. The proposal is stored as shown while no document
+    // holds it; one held is replaced, with Renumber, by the first number
+    // after the counter that none holds. Without Renumber the document
+    // already carries it from an earlier claim of its window. Either way it
+    // is counted only when it lies ahead of the counter, so the counter never
+    // goes back. Proposal comes back as the number claimed; the caller keeps
+    // it once the transaction commits.
+    QString ClaimSerial(TADOQuery* Query, int SettingIndex, const QString& Serial, QString& Proposal, bool Renumber);
     // After a stored new document: names the number it was stored under when
     // that is not the one its window showed (another save took it), since the
     // user may have written the shown one down.
@@ -61,6 +52,12 @@ public:
     void ExportGridToExcel(TDBGridEh* Grid);
     // The user's documents folder unless set.
     QString ExportFolder;
+
+private:
+    // The first number after From that no document counted by SettingIndex
+    // holds, or Fallback when the numbers run out. The stored numbers are
+    // read once, so a run of held numbers costs one pass over the table.
+    QString FirstFreeSerial(int SettingIndex, const QString& From, const QString& Fallback) const;
 };
 
 extern TShareDataModule* ShareDataModule;

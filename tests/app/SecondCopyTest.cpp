@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -335,6 +336,27 @@ public:
             Rows << Cells.join(u'|');
         }
         return Rows.join(u'/').replace(DateToStr(Date()), QStringLiteral("today"));
+    }
+
+    // Money rows as the document window lists them: serial and amount, "," between.
+    static QString MoneyRows(TADOQuery* Q)
+    {
+        QStringList Rows;
+        for (Q->First(); !Q->Eof(); Q->Next())
+            Rows << Q->FieldByName(QStringLiteral("MoneySerial"))->AsString() + u':'
+                        + Q->FieldByName(QStringLiteral("MoneySum"))->AsString();
+        return Rows.join(u',');
+    }
+
+    // The rows the file holds for the document window's document, as its list reads them.
+    static QString StoredMoneyRows()
+    {
+        TADOQuery Q;
+        Q.SetConnection(ShareDataModule->ADOConnection1);
+        Q.SQL()->Add(QStringLiteral("Select * From Account,MoneyTable Where (AccountIndex = MoneyAccount) And "
+                                    "(MoneyBill = %1)").arg(FormBuySell->BillIndex));
+        Q.Open();
+        return MoneyRows(&Q);
     }
 
     // Logs in through the login window with Slot (the main window's first
@@ -1181,6 +1203,9 @@ TEST_P(CancelledMeanwhile, RemovesWhatItStored)
                 Stored = RowsText(QStringLiteral("Select * From Bill Where BillIndex > 3")) + u'/'
                     + RowsText(QStringLiteral("Select * From MoneyTable Where MoneyIndex > 2"));
                 TModalSeam::ClearMessages();
+            } else {
+                // A refused Cancel leaves the list showing what the file holds.
+                EXPECT_EQ(MoneyRows(FormBuySell->ADOQuery2), StoredMoneyRows());
             }
             for (const QString& S : Rounds.value(Cancels++).split(u';', Qt::SkipEmptyParts))
                 Step(S);
@@ -1201,29 +1226,47 @@ INSTANTIATE_TEST_SUITE_P(Sale, CancelledMeanwhile, ::testing::ValuesIn(CancelRow
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The document's list deletes a receipt only while it is the row the list
-// read, every column of it.
+// read, every column of it. A delete, save or print refused over a row the
+// other copy changed leaves the list showing what the file holds.
 TEST_F(SecondCopy, ReceiptDeletedFromTheDocument)
 {
     const struct
     {
-        const char* Command; // the other copy's while the list is shown
+        const char* Commands; // the other copy's while the list is shown, "\n" between
+        const char* Press;    // the list's "删除", the document's "删除单据", "确定" or "打印"
         const char* Messages;
         const char* Left;
     } Rows[] = {
-        {"exec Update MoneyTable Set MoneyRemark = '另' Where MoneyIndex = 2",
+        {"exec Update MoneyTable Set MoneyRemark = '另', MoneySum = 7 Where MoneyIndex = 2", "删除",
          "确实要删除该记录吗？/该记录已被其他用户修改或删除，请重新启动软件", "2|另"},
-        {"", "确实要删除该记录吗？", ""},
+        {"exec Update Bill Set BillRemark = '另' Where BillIndex = 2\n"
+         "exec Update MoneyTable Set MoneySum = 8 Where MoneyIndex = 2",
+         "删除单据", "确实要删除该记录吗？/该记录已被其他用户修改或删除，请重新启动软件", "2|另"},
+        {"exec Update Bill Set BillRemark = '又' Where BillIndex = 2\n"
+         "exec Update MoneyTable Set MoneySum = 9 Where MoneyIndex = 2",
+         "确定", "该记录已被其他用户修改或删除，请重新启动软件", "2|另"},
+        {"", "删除", "确实要删除该记录吗？", ""},
+        {"exec Delete From Bill Where BillIndex = 2\n"
+         "exec Insert Into MoneyTable (MoneyAccount, MoneyBill, MoneySerial, MoneySum) Values (2, 2, 'SK0600', 7)",
+         "打印", "找不到要打印的单据", ""},
     };
     TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
     for (const auto& R : Rows) {
-        SCOPED_TRACE(R.Command);
+        SCOPED_TRACE(R.Commands);
+        const QString Press = QString::fromUtf8(R.Press);
         OpenDocument(2);
         const QString Messages = Run(FormBuySell, [&] {
             FormBuySell->SpeedButton4->Click();
-            if (*R.Command)
-                Other.Do(QString::fromUtf8(R.Command));
+            for (const QString& Command : QString::fromUtf8(R.Commands).split(u'\n', Qt::SkipEmptyParts))
+                Other.Do(Command);
             TModalSeam::ClearMessages();
-            FormBuySell->Button3->Click();
+            if (Press == u"打印")
+                FormBuySell->ActionPrint->trigger();
+            else if (Press == u"确定")
+                FormBuySell->BitBtn1->Click();
+            else
+                (Press == u"删除" ? FormBuySell->Button3 : FormBuySell->BitBtn3)->Click();
+            EXPECT_EQ(MoneyRows(FormBuySell->ADOQuery2), StoredMoneyRows());
         });
         EXPECT_EQ(Messages, QString::fromUtf8(R.Messages));
         EXPECT_EQ(RowsText(QStringLiteral("Select MoneyIndex, MoneyRemark From MoneyTable Where MoneyIndex = 2")),
@@ -1284,24 +1327,28 @@ TEST_F(SecondCopy, ReceiptNumberAfterARestore)
     }
 }
 
-// A new sale with its first receipt of 30, then a second of 40 or the first
-// edited to 25, while the other copy restores a backup taken before the sale:
-// before the receipt window opens or while it is open. The refused receipt
-// leaves the sale's list showing what the file holds. With no other copy at
-// work the sale and both receipts are stored.
+// A new sale with its first receipt of 30, then a second of 40, the first
+// edited to 25 or deleted, or OK, while the other copy restores a backup
+// taken before the sale: before the press or in the receipt window it opens.
+// Every refusal leaves the sale's list showing what the file holds. With no
+// other copy at work the sale and both receipts are stored.
 TEST_F(SecondCopy, ReceiptListAfterARefusal)
 {
     const struct
     {
         const char* Name;
-        const char* Restore; // "before" the 新增, in the "receipt" window or in the "edit" window; "" never
+        const char* Restore; // "before" the press or in the receipt "window"; "" never
+        const char* Press;   // "新增", "修改", "删除" or "确定"
         const char* Messages;
         const char* List; // the rows as serial and amount, the count and sum footers
     } Rows[] = {
-        {"alone", "", "记录新增成功/记录新增成功", "SK1001:30,SK1002:40|2条|70"},
-        {"before the receipt window", "before", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
-        {"new receipt", "receipt", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
-        {"edited receipt", "edit", "记录新增成功/找不到要修改的记录", "|0条|0"},
+        {"alone", "", "新增", "记录新增成功/记录新增成功", "SK1001:30,SK1002:40|2条|70"},
+        {"before the receipt window", "before", "新增", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
+        {"new receipt", "window", "新增", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
+        {"edited receipt", "window", "修改", "记录新增成功/找不到要修改的记录", "|0条|0"},
+        {"edit before the receipt window", "before", "修改", "记录新增成功/找不到要修改的记录", "|0条|0"},
+        {"delete", "before", "删除", "记录新增成功/找不到要删除的记录", "|0条|0"},
+        {"OK", "before", "确定", "记录新增成功/该记录已被其他用户修改或删除，请重新启动软件", "|0条|0"},
     };
     LogInAsZhangSan();
     TOtherCopy Other(AppPath + QStringLiteral("Tallybridge.mdb"));
@@ -1309,7 +1356,7 @@ TEST_F(SecondCopy, ReceiptListAfterARefusal)
     EXPECT_EQ(Other.Do(QStringLiteral("backup ") + Backup), QString());
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Name);
-        const QString When = QString::fromUtf8(R.Restore);
+        const QString When = QString::fromUtf8(R.Restore), Press = QString::fromUtf8(R.Press);
         const auto Restore = [&](const char* At) {
             if (When == QString::fromUtf8(At)) {
                 EXPECT_EQ(Other.Do(QStringLiteral("restore ") + Backup), QStringLiteral("0"));
@@ -1324,27 +1371,23 @@ TEST_F(SecondCopy, ReceiptListAfterARefusal)
                 Amount = QStringLiteral("30");
                 FormBuySell->Button1->Click();
                 Restore("before");
-                Amount = QStringLiteral("40");
-                if (When == u"edit") {
-                    Amount = QStringLiteral("25");
-                    FormBuySell->Button2->Click();
-                } else {
-                    FormBuySell->Button1->Click();
-                }
+                Amount = Press == u"修改" ? QStringLiteral("25") : QStringLiteral("40");
+                const QMap<QString, TButton*> Buttons{{QStringLiteral("新增"), FormBuySell->Button1},
+                                                      {QStringLiteral("修改"), FormBuySell->Button2},
+                                                      {QStringLiteral("删除"), FormBuySell->Button3}};
+                if (Press == u"确定")
+                    FormBuySell->BitBtn1->Click();
+                else
+                    Buttons.value(Press)->Click();
                 Messages = TModalSeam::MessageTexts().join(u'/');
-                QStringList Rows;
-                TADOQuery* Q = FormBuySell->ADOQuery2;
-                for (Q->First(); !Q->Eof(); Q->Next())
-                    Rows << Q->FieldByName(QStringLiteral("MoneySerial"))->AsString() + u':'
-                                + Q->FieldByName(QStringLiteral("MoneySum"))->AsString();
                 TDBGridEh* Grid = FormBuySell->DBGridEh1;
-                List = Rows.join(u',') + u'|' + Grid->GetFooterValueText(0, Grid->Columns(0)) + u'|'
+                List = MoneyRows(FormBuySell->ADOQuery2) + u'|' + Grid->GetFooterValueText(0, Grid->Columns(0)) + u'|'
                        + Grid->GetFooterValueText(0, Grid->Columns(5));
                 (When.isEmpty() ? FormBuySell->BitBtn1 : FormBuySell->BitBtn2)->Click();
             },
             [&] {
                 if (Amount != u"30")
-                    Restore(When == u"edit" ? "edit" : "receipt");
+                    Restore("window");
                 FormGetPay->Edit2->SetText(Amount);
                 FormGetPay->BitBtn1->Click();
                 if (FormGetPay->ModalResult() == mrNone)

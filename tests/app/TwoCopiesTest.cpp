@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <iostream>
@@ -50,9 +51,11 @@ protected:
         TProgramFixture::TearDown();
     }
 
-    // Stores SavesEach new sales, or tries the customers 客户1 to 客户N, the
-    // accounts 帐户1 to 帐户N or the document kinds 种类1 to 种类N in order, each
-    // as the program stores it; gives every message shown.
+    // Stores SavesEach new sales (with "receipts" each stored for its first
+    // receipt, then kept with OK or, one in three, cancelled), or tries the
+    // customers 客户1 to 客户N, the accounts 帐户1 to 帐户N or the document kinds
+    // 种类1 to 种类N in order, each as the program stores it; gives every
+    // message shown.
     static QStringList Save(const QString& Task)
     {
         QStringList Messages;
@@ -62,7 +65,19 @@ protected:
                 if (Form == FormBuySell) {
                     FormBuySell->ComboBox5->setEditText(QStringLiteral("甲"));
                     FormBuySell->Edit2->setText(QStringLiteral("10"));
-                    FormBuySell->BitBtn1->Click();
+                    // Now and then a user pauses before the first receipt, long
+                    // enough for the other copy to store, cancel and store again.
+                    const bool Cancel = Task == u"receipts" && QRandomGenerator::global()->bounded(3) == 0;
+                    if (Task == u"receipts") {
+                        QThread::msleep(QRandomGenerator::global()->bounded(2) * 300);
+                        FormBuySell->Button1->Click();
+                        QThread::msleep(10);
+                    }
+                    Cancelled += Cancel;
+                    (Cancel ? FormBuySell->BitBtn2 : FormBuySell->BitBtn1)->Click();
+                } else if (Form == FormGetPay) {
+                    FormGetPay->Edit2->SetText(QStringLiteral("5"));
+                    FormGetPay->BitBtn1->Click();
                 } else if (Form == FormCustomer2) {
                     FormCustomer2->BitBtn1->Click();
                 } else if (Form == FormAsk) {
@@ -74,7 +89,7 @@ protected:
             [](const TMessageRequest&) { return mrOk; });
         for (int I = 1; I <= SavesEach; ++I) {
             TModalSeam::ClearMessages();
-            if (Task == QStringLiteral("numbers")) {
+            if (Task == QStringLiteral("numbers") || Task == QStringLiteral("receipts")) {
                 FormBuySell->Mode = QStringLiteral("新增");
                 FormBuySell->Kind = QStringLiteral("销售开单");
                 FormBuySell->BillIndex = 1;
@@ -97,6 +112,8 @@ protected:
         }
         return Messages;
     }
+
+    static inline int Cancelled = 0; // new sales this copy cancelled
 
     // Each insert into Table takes a while, as on a slow disk: long enough for
     // the other copy to read what this one is about to change.
@@ -163,6 +180,29 @@ TEST_F(TwoCopies, NeverGiveOutOneNumberTwice)
               QStringLiteral("%1|%1|XS%2").arg(2 * SavesEach).arg(1000 + 2 * SavesEach));
     EXPECT_EQ(Scalar(QStringLiteral("Select SettingValue From Setting Where SettingIndex = 1")),
               QStringLiteral("XS%1").arg(1000 + 2 * SavesEach));
+}
+
+// Each sale stored for its first receipt, then kept or cancelled: the counter
+// log never steps back.
+TEST_F(TwoCopies, NeverGiveOutOneNumberTwiceWithFirstReceipts)
+{
+    SlowInserts(QStringLiteral("Bill"));
+    Exec(QStringLiteral("Insert Into Account (AccountName) Values ('现金')"));
+    Exec(QStringLiteral("Create Table CounterLog (Value Text)"));
+    Exec(QStringLiteral("Create Trigger LogCounter After Update On Setting When New.SettingIndex = 1 Begin "
+                        "Insert Into CounterLog (Value) Values (New.SettingValue); End"));
+    QString Failure;
+    const QStringList Messages = SaveWithASecondCopy(QStringLiteral("receipts"), Failure);
+    EXPECT_EQ(Failure, QString());
+    EXPECT_EQ(Messages.count(QStringLiteral("单据新增成功")), SavesEach - Cancelled) << Messages.join(u' ').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("Select Count(*) - Count(Distinct BillSerial) From Bill Where BillIndex > 1")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("Select Count(*) - Count(Distinct MoneySerial) From MoneyTable Where MoneyIndex > 1")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("Select IfNull(Group_Concat(Value), '') From CounterLog L Where Exists (Select 1 "
+                                    "From CounterLog P Where P.RowId < L.RowId And Cast(Substr(P.Value, 3) As Integer) > "
+                                    "Cast(Substr(L.Value, 3) As Integer))")),
+              QString());
 }
 
 // Names that documents and money rows refer to by their text.
