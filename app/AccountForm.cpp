@@ -253,8 +253,12 @@ void TFormAccount::ActionEditExecute(QObject*)
             Q->FieldByName(QStringLiteral("AccountBase"))->SetAsFloat(Base);
             Q->Post();
         });
-        if (!Saved)
+        if (!Saved) {
+            // Another copy changed the account: what it holds now is shown,
+            // and a second edit is judged on that.
+            ReadShown();
             return;
+        }
         if (Taken) {
             ShowMessage(QStringLiteral("该帐户名已经存在，请重新操作"));
             return;

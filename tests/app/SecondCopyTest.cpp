@@ -841,6 +841,7 @@ const char* const BookNineBack =
     "MoneyToken, MoneySerial, MoneyMan, MoneyCreateTime) Values (2, '乙', '商品销售', 9, 0, 9, '货款', '现金', "
     "'SK0600', '张三', '2024-03-10 00:00:00'), (2, '乙', '商品销售', 0, 9, -9, '货款', '现金', 'FK0600', '张三', "
     "'2024-03-10 00:00:00')";
+const char* const BaseChanged = "exec Update Account Set AccountBase = 70 Where AccountIndex = 2";
 const char* const CaseRenamed = "exec Update Account Set AccountName = 'CASH' Where AccountIndex = 2";
 #define ASK_GONE_ASK "删除帐户将删除该帐户下所有记录，确实要删除吗？/该记录已被其他用户修改或删除，请重新启动软件/" \
                      "删除帐户将删除该帐户下所有记录，确实要删除吗？"
@@ -857,6 +858,8 @@ const TAccountCardRow AccountCardRows[] = {
     {"DeleteAfterACaseRename", CaseRenamed, false, &TFormAccount::ActionDelete, "cash|70 元", "找不到要删除的记录",
      "2:CASH:40.0/2:2"},
     {"EditAlone", "", false, &TFormAccount::ActionEdit, "cash|70 元", "帐户　cash　修改成功", "2:cash:8.0/2:2"},
+    {"EditWhileTheBaseIsChanged", BaseChanged, true, &TFormAccount::ActionEdit, "cash|70 元|100 元|2:cash:70.0/2:2",
+     "该记录已被其他用户修改或删除，请重新启动软件/帐户　cash　修改成功", "2:cash:8.0/2:2", true},
     {"EditAfterACaseRename", CaseRenamed, false, &TFormAccount::ActionEdit, "cash|70 元", "找不到要修改的帐户",
      "2:CASH:40.0/2:2"},
     {"EditWhileCaseRenamed", CaseRenamed, true, &TFormAccount::ActionEdit, "cash|70 元", "找不到要修改的帐户",
@@ -869,7 +872,7 @@ const TAccountCardRow AccountCardRows[] = {
 // window asks: the window shows the balance it read, deletes only the
 // movements it read, of any date, and writes nothing under a name the account
 // no longer carries. After a refused delete it shows the balance the file
-// holds, and a second delete goes. The user leaves the name in the dialog as
+// holds, and a second delete or edit goes. The user leaves the name in the dialog as
 // shown and sets the opening balance to 8.
 TEST_P(AccountCard, ShowsAndWritesWhatItRead)
 {
