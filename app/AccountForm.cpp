@@ -118,14 +118,25 @@ void TFormAccount::FormShow(QObject*)
 {
     Label2->setText(AccountText);
     FIndex = AccountIndex;
+    ReadShown();
+}
+
+void TFormAccount::ReadShown()
+{
     FRow = {};
+    FMoves = {};
     FBalance.clear();
     // The balance as the file holds it now: the card's may be older.
     TADOQuery* Q = ShareDataModule->ADOQueryTemp;
     if (OpenSQL(Q, BalanceSQL(), QStringLiteral("数据库打开失败")) && !Q->IsEmpty()) {
         FBalance = AccountBalanceText(Q);
-        if (CarriesName(Q))
+        if (CarriesName(Q)) {
             FRow = TRowImage::Of(Q, QStringLiteral("Account"));
+            TADOQuery Moves;
+            Moves.SetConnection(ShareDataModule->ADOConnection1);
+            if (OpenSQL(&Moves, MovementsSQL(), QStringLiteral("数据库打开失败")))
+                FMoves = TRowsImage::Of(&Moves);
+        }
     }
     Label4->setText(FBalance);
 }
@@ -138,6 +149,12 @@ QString TFormAccount::RowSQL() const
 QString TFormAccount::BalanceSQL() const
 {
     return AccountBalanceSQL(FIndex, FormMain->WorkingDay());
+}
+
+// Every date's: the delete removes them all.
+QString TFormAccount::MovementsSQL() const
+{
+    return QStringLiteral("Select * From MoneyTable Where MoneyAccount = %1 Order By MoneyIndex").arg(FIndex);
 }
 
 // Exactly the card's name: names compare without case in statements, but a
@@ -236,8 +253,12 @@ void TFormAccount::ActionEditExecute(QObject*)
             Q->FieldByName(QStringLiteral("AccountBase"))->SetAsFloat(Base);
             Q->Post();
         });
-        if (!Saved)
+        if (!Saved) {
+            // Another copy changed the account: what it holds now is shown,
+            // and a second edit is judged on that.
+            ReadShown();
             return;
+        }
         if (Taken) {
             ShowMessage(QStringLiteral("该帐户名已经存在，请重新操作"));
             return;
@@ -258,24 +279,31 @@ void TFormAccount::ActionDeleteExecute(QObject*)
         return;
     if (!FRow.Read() || !CarriesName(Q)) {
         ShowMessage(Gone);
+        ReadShown();
         return;
     }
     if (!ConfirmAccountDelete())
         return;
     // The account and every receipt and payment booked to it go together or
-    // not at all, and only while it is still the account the question was
-    // about, with the balance shown: another copy of the program may have
-    // changed it or booked into it meanwhile.
+    // not at all, and only while they are still what the window read, of any
+    // date: another copy of the program may have changed the account or
+    // booked into it meanwhile, also after the working day or in amounts
+    // that leave the balance shown as it was.
     TADOConnection* Connection = ShareDataModule->ADOConnection1;
     const bool Deleted = RunInTransaction([&] {
-        OpenShownRow(Q, BalanceSQL(), Gone);
-        if (AccountBalanceText(Q) != FBalance)
+        OpenShownRow(Q, RowSQL(), Gone);
+        TADOQuery Moves;
+        Moves.SetConnection(Connection);
+        OpenOrRaise(&Moves, MovementsSQL());
+        if (!FMoves.Matches(&Moves))
             throw ESaveRefused(RecordChanged);
         Connection->Execute(QStringLiteral("Delete From Account Where AccountIndex = %1").arg(FIndex));
         Connection->Execute(QStringLiteral("Delete From MoneyTable Where MoneyAccount = %1").arg(FIndex));
     });
-    if (!Deleted)
+    if (!Deleted) {
+        ReadShown();
         return;
+    }
     FormMain->RefreshAll();
     SetModalResult(mrOk);
 }

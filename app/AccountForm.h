@@ -25,7 +25,9 @@ public:
     // the index, shows the balance it read, and from then on knows it by that
     // row while it carries the card's name: an edit or a delete writes only
     // while the row still carries the name and holds what was read, and a
-    // delete only while the balance is the one shown. Its lists show that
+    // delete only while every movement of the account, of any date, is as
+    // read too; a refused delete reads them again and shows that balance, so
+    // the next is judged on what the user then sees. Its lists show that
     // account's movements, whatever its name.
     int AccountIndex = 0;
     QString AccountText;
@@ -56,10 +58,14 @@ public:
     void ActionCancelExecute(QObject* Sender);
 
 private:
+    // Reads the account, its balance and its movements as the file holds
+    // them now, and shows the balance.
+    void ReadShown();
     // Range: the date condition after the account's, empty for all time.
     void ShowMovements(const QString& Range);
     QString RowSQL() const;
     QString BalanceSQL() const;
+    QString MovementsSQL() const;
     // Inside a save: opens SQL, the account's row, on Q. Raises Gone when the
     // row no longer carries the card's name, RecordChanged when it holds
     // anything else than was read.
@@ -67,8 +73,9 @@ private:
     bool CarriesName(TADOQuery* Q) const;
 
     int FIndex = 0; // the card's account
-    TRowImage FRow; // its row as read on showing; none read when it no longer carries the card's name
-    QString FBalance; // the balance shown, as read on showing; empty when none was read
+    TRowImage FRow; // its row as read; none read when it no longer carries the card's name
+    TRowsImage FMoves; // its receipts and payments of every date, as read with the row
+    QString FBalance; // the balance shown, as read; empty when none was read
 };
 
 extern TFormAccount* FormAccount;

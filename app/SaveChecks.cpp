@@ -9,6 +9,7 @@
 #include "platform/rtl/Classes.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <optional>
 
 namespace {
@@ -70,6 +71,39 @@ bool TRowImage::Matches(const TDataSet* Row) const
             return false;
     }
     return true;
+}
+
+namespace {
+
+// Empty for a closed statement; an empty result has a digest of its own.
+QByteArray RowsDigest(TDataSet* Rows)
+{
+    if (!Rows->Active())
+        return QByteArray();
+    QCryptographicHash Hash(QCryptographicHash::Sha256);
+    for (Rows->First(); !Rows->Eof(); Rows->Next()) {
+        for (int I = 0; I < Rows->FieldCount(); ++I) {
+            // Each value behind its length, so that no two sets of rows
+            // read alike by where one value ends and the next begins.
+            const QByteArray Value = ValueText(Rows->Fields(I)).toUtf8();
+            Hash.addData(QByteArray::number(Value.size()) + ':' + Value);
+        }
+    }
+    return Hash.result();
+}
+
+} // namespace
+
+TRowsImage TRowsImage::Of(TDataSet* Rows)
+{
+    TRowsImage Image;
+    Image.FDigest = RowsDigest(Rows);
+    return Image;
+}
+
+bool TRowsImage::Matches(TDataSet* Rows) const
+{
+    return !FDigest.isEmpty() && RowsDigest(Rows) == FDigest;
 }
 
 TStoredRow TStoredRow::Of(const TDataSet* Row, const QString& Prefix)

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -46,6 +47,22 @@ public:
 private:
     QList<QPair<QString, QString>> FColumns;
     bool FRead = false;
+};
+
+// Every row of a statement as a window read them, in the statement's order:
+// a row added, removed or changed in any column tells. Kept as a digest, since
+// an account may hold thousands of movements.
+class TRowsImage
+{
+public:
+    TRowsImage() = default; // nothing read: matches nothing
+    // Walks Rows from its first record.
+    static TRowsImage Of(TDataSet* Rows);
+
+    bool Matches(TDataSet* Rows) const;
+
+private:
+    QByteArray FDigest;
 };
 
 // A row a window stored itself, to know it again when it removes it: every

@@ -10,10 +10,10 @@
 #include "platform/gui/Screen.h"
 #include "platform/gui/Shell.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -74,8 +74,7 @@ void TShareDataModule::ExportGridToExcel(TDBGridEh* Grid)
         ShowMessage(QStringLiteral("列表超过%1行，无法导出到Excel").arg(TXlsxWriter::MaxRows - 3));
         return;
     }
-    QString Folder = ExportFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                            : ExportFolder;
+    QString Folder = ExportFolder.isEmpty() ? UserDocumentsFolder() : ExportFolder;
     // The documents folder is named even on a desktop that never made it.
     if (!QDir().mkpath(Folder))
         Folder = QDir::homePath();

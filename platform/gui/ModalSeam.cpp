@@ -155,6 +155,11 @@ QString RunFileDialog(const TFileRequest& R)
     Dialog.setFileMode(R.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Qt's own question would ask about another name; ours is asked in accept.
     Dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Nothing is renamed, deleted or made from inside the dialog: every role
+    // prints and saves, and the folders it reaches hold the program's
+    // templates and pictures and other users' files. A save still writes the
+    // file chosen.
+    Dialog.setOption(QFileDialog::ReadOnly);
     Dialog.setDefaultSuffix(R.DefaultExt);
     // Files named on a case-blind system match their patterns in any letter
     // case. The patterns themselves stay as written: a save names its suffix

@@ -1,8 +1,10 @@
 // Exceptions, the locale record, text helpers and integer conversions.
 #include "platform/rtl/SysUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdlib>
@@ -261,6 +263,12 @@ bool FileExists(const QString& FileName)
 bool DirectoryExists(const QString& Dir)
 {
     return !Dir.isEmpty() && QFileInfo(Dir).isDir();
+}
+
+QString UserDocumentsFolder()
+{
+    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return Documents.isEmpty() ? QDir::homePath() : Documents;
 }
 
 TFileKind FileKind(const QString& FileName)

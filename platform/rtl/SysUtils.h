@@ -100,6 +100,10 @@ QString ChangeFileExt(const QString& FileName, const QString& Ext);
 QString AddFileExt(const QString& FileName, const QString& Ext);
 bool FileExists(const QString& FileName);
 bool DirectoryExists(const QString& Dir);
+// The folder of the user's own files, where what he saves goes by default:
+// the home's documents folder as his desktop names it. It may not exist yet
+// (a desktop may never have made it); the home folder when none is named.
+QString UserDocumentsFolder();
 // What a name that the program opens on its own names, through its links:
 // nothing (no such file, or no folder on the way), a regular file, or
 // anything else: a fifo, a device, a folder, a link loop, or a name whose

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -34,6 +35,15 @@
 #include <optional>
 
 namespace {
+
+// Where the preview's file dialogs start: the user's own folder, never the
+// program folder, which every user shares with the templates and with each
+// other's prepared reports.
+QString StartFolder()
+{
+    const QString Documents = UserDocumentsFolder();
+    return DirectoryExists(Documents) ? Documents : QDir::homePath();
+}
 
 // Margins are layout pixels on the page and hundredths of a millimetre in the
 // dialog (a millimetre is 18/5 pixels); both ways round, so that confirming
@@ -313,6 +323,7 @@ void TfrPreviewForm::LoadBtnClick()
     if (!Report)
         return;
     OpenDialog->SetFilter(LoadEngineString(55211) + QStringLiteral(" (*.frp)|*.frp"));
+    OpenDialog->SetInitialDir(StartFolder());
     if (!OpenDialog->Execute())
         return;
     // The report holds an empty list while we are connected; a file it cannot
@@ -328,6 +339,7 @@ void TfrPreviewForm::SaveBtnClick()
     if (!Report || PageCount() == 0)
         return;
     SaveDialog->SetFilter(LoadEngineString(55211) + QStringLiteral(" (*.frp)|*.frp"));
+    SaveDialog->SetInitialDir(StartFolder());
     if (!SaveDialog->Execute())
         return;
     const QString Name = AddFileExt(SaveDialog->FileName(), QStringLiteral(".frp"));
@@ -380,6 +392,7 @@ void TfrPreviewForm::PrintBtnClick()
         Pdf.SetDefaultExt(QStringLiteral("pdf"));
         Pdf.SetFileName((Report->Title().isEmpty() ? LoadEngineString(55209) : Report->Title()) +
                         QStringLiteral(".pdf"));
+        Pdf.SetInitialDir(StartFolder());
         Pdf.SetOverwritePrompt(true);
         if (!Pdf.Execute())
             return;

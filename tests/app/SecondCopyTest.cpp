@@ -832,9 +832,12 @@ struct TAccountCardRow
     const char* Commands; // the other copy's, "\n" between them; none: this copy alone
     bool InWindow;        // done at the question or in the dialog, else between the card's refresh and its click
     QAction* TFormAccount::*Action;
-    const char* Shown; // the window's name and balance
+    // The window's name and balance; when Twice, then its balance and what the
+    // file holds (AccountsAndMoney) after the first action.
+    const char* Shown;
     const char* Messages;
     const char* Stored; // AccountsAndMoney afterwards
+    bool Twice = false; // the action pressed once more, the other copy idle
 };
 
 void PrintTo(const TAccountCardRow& Row, std::ostream* Os)
@@ -850,27 +853,49 @@ const char* const BookNine =
     "exec Insert Into MoneyTable (MoneyAccount, MoneyUser, MoneyReason, MoneyIn, MoneySum, MoneyType, MoneyToken, "
     "MoneySerial, MoneyMan, MoneyCreateTime) Values (2, '乙', '商品销售', 9, 9, '货款', '现金', 'SK0600', '张三', "
     "'2024-03-08 00:00:00')";
+// After the working day, and a pair that leaves the balance as it was.
+const char* const BookNineLater =
+    "exec Insert Into MoneyTable (MoneyAccount, MoneyUser, MoneyReason, MoneyIn, MoneySum, MoneyType, MoneyToken, "
+    "MoneySerial, MoneyMan, MoneyCreateTime) Values (2, '乙', '商品销售', 9, 9, '货款', '现金', 'SK0600', '张三', "
+    "'2024-03-11 00:00:00')";
+const char* const BookNineBack =
+    "exec Insert Into MoneyTable (MoneyAccount, MoneyUser, MoneyReason, MoneyIn, MoneyOut, MoneySum, MoneyType, "
+    "MoneyToken, MoneySerial, MoneyMan, MoneyCreateTime) Values (2, '乙', '商品销售', 9, 0, 9, '货款', '现金', "
+    "'SK0600', '张三', '2024-03-10 00:00:00'), (2, '乙', '商品销售', 0, 9, -9, '货款', '现金', 'FK0600', '张三', "
+    "'2024-03-10 00:00:00')";
+const char* const BaseChanged = "exec Update Account Set AccountBase = 70 Where AccountIndex = 2";
 const char* const CaseRenamed = "exec Update Account Set AccountName = 'CASH' Where AccountIndex = 2";
+#define ASK_GONE_ASK "删除帐户将删除该帐户下所有记录，确实要删除吗？/该记录已被其他用户修改或删除，请重新启动软件/" \
+                     "删除帐户将删除该帐户下所有记录，确实要删除吗？"
 
 const TAccountCardRow AccountCardRows[] = {
     {"DeleteAlone", "", false, &TFormAccount::ActionDelete, "cash|70 元", AskDelete, "/"},
     {"DeleteAfterAReceipt", BookNine, false, &TFormAccount::ActionDelete, "cash|79 元", AskDelete, "/"},
-    {"DeleteWhileAReceiptIsBooked", BookNine, true, &TFormAccount::ActionDelete, "cash|70 元",
-     "删除帐户将删除该帐户下所有记录，确实要删除吗？/该记录已被其他用户修改或删除，请重新启动软件", "2:cash:40.0/2:2,3:2"},
+    {"DeleteWhileAReceiptIsBooked", BookNine, true, &TFormAccount::ActionDelete,
+     "cash|70 元|79 元|2:cash:40.0/2:2,3:2", ASK_GONE_ASK, "/", true},
+    {"DeleteWhileALaterReceiptIsBooked", BookNineLater, true, &TFormAccount::ActionDelete,
+     "cash|70 元|70 元|2:cash:40.0/2:2,3:2", ASK_GONE_ASK, "/", true},
+    {"DeleteWhileACancellingPairIsBooked", BookNineBack, true, &TFormAccount::ActionDelete,
+     "cash|70 元|70 元|2:cash:40.0/2:2,3:2,4:2", ASK_GONE_ASK, "/", true},
     {"DeleteAfterACaseRename", CaseRenamed, false, &TFormAccount::ActionDelete, "cash|70 元", "找不到要删除的记录",
      "2:CASH:40.0/2:2"},
     {"EditAlone", "", false, &TFormAccount::ActionEdit, "cash|70 元", "帐户　cash　修改成功", "2:cash:8.0/2:2"},
+    {"EditWhileTheBaseIsChanged", BaseChanged, true, &TFormAccount::ActionEdit, "cash|70 元|100 元|2:cash:70.0/2:2",
+     "该记录已被其他用户修改或删除，请重新启动软件/帐户　cash　修改成功", "2:cash:8.0/2:2", true},
     {"EditAfterACaseRename", CaseRenamed, false, &TFormAccount::ActionEdit, "cash|70 元", "找不到要修改的帐户",
      "2:CASH:40.0/2:2"},
     {"EditWhileCaseRenamed", CaseRenamed, true, &TFormAccount::ActionEdit, "cash|70 元", "找不到要修改的帐户",
      "2:CASH:40.0/2:2"},
 };
+#undef ASK_GONE_ASK
 
 // The card of account cash was filled before the other copy booked into it
 // or renamed it in letter case alone, before the card's click or while its
-// window asks: the window shows the balance it read, deletes only that, and
-// writes nothing under a name the account no longer carries. The user leaves
-// the name in the dialog as shown and sets the opening balance to 8.
+// window asks: the window shows the balance it read, deletes only the
+// movements it read, of any date, and writes nothing under a name the account
+// no longer carries. After a refused delete it shows the balance the file
+// holds, and a second delete or edit goes. The user leaves the name in the dialog as
+// shown and sets the opening balance to 8.
 TEST_P(AccountCard, ShowsAndWritesWhatItRead)
 {
     const TAccountCardRow& R = GetParam();
@@ -891,6 +916,10 @@ TEST_P(AccountCard, ShowsAndWritesWhatItRead)
             if (Form == FormAccount) {
                 Shown = FormAccount->Label2->text() + u'|' + FormAccount->Label4->text();
                 (FormAccount->*R.Action)->trigger();
+                if (R.Twice) {
+                    Shown += u'|' + FormAccount->Label4->text() + u'|' + FirstValue(QString::fromUtf8(AccountsAndMoney));
+                    (FormAccount->*R.Action)->trigger();
+                }
             } else if (Form == FormAccount2) {
                 OtherCopyActs();
                 FormAccount2->Edit2->setText(QStringLiteral("8"));

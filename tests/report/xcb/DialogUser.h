@@ -61,6 +61,9 @@ public:
     {
         FAnswers.push_back({Filter, Typed, Replace});
     }
+    // Before the user acts in a file dialog, Look examines it; while it gives
+    // false (the folder not yet listed) it looks again at the next poll.
+    void Look(std::function<bool(QFileDialog*)> Look) { FLook = std::move(Look); }
     // What the user does in the next modal dialog that is neither a file
     // dialog nor a question; Act ends it.
     void Then(std::function<void(QDialog*)> Act) { FActs.push_back(std::move(Act)); }
@@ -73,6 +76,9 @@ public:
 private:
     void Poll()
     {
+        // Looking may run a loop of its own (a context menu).
+        if (FLooking)
+            return;
         QWidget* Modal = QApplication::activeModalWidget();
         if (auto* Box = qobject_cast<QMessageBox*>(Modal)) {
             Reply(Box);
@@ -99,8 +105,21 @@ private:
             D->reject();
         else if (D->property("Answered").toBool())
             Accept(D);
-        else if (D->isActiveWindow())
+        else if (D->isActiveWindow() && Looked(D))
             Act(D);
+    }
+
+    bool Looked(QFileDialog* D)
+    {
+        if (!FLook || D->property("Looked").toBool())
+            return true;
+        FLooking = true;
+        const bool Done = FLook(D);
+        FLooking = false;
+        if (!Done)
+            return false;
+        D->setProperty("Looked", true);
+        return true;
     }
 
     void Act(QFileDialog* D)
@@ -188,6 +207,8 @@ private:
     QTimer FTimer;
     std::deque<TAnswer> FAnswers;
     std::deque<std::function<void(QDialog*)>> FActs;
+    std::function<bool(QFileDialog*)> FLook;
+    bool FLooking = false;
     QString FTyped;
     bool FReplace = true;
     int FSeen = 0;

@@ -14,10 +14,16 @@
 #include "report/engine/FR_Prntr.h"
 #include "report/engine/FR_Utils.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+#include <optional>
 
 namespace designertest {
 namespace {
@@ -180,6 +186,122 @@ TEST_F(RealFileDialogTest, PreviewSavesAndLoadsThroughTheDialog)
     Preview.Disconnect();
     EXPECT_EQ(User.Dialogs(), 2);
     EXPECT_EQ(TModalSeam::MessageTexts(), QStringList());
+}
+
+// What a file dialog offers to change on disk, once it lists File: the folder
+// it starts in ("~" for Home), whether its new-folder button works, and the
+// actions of the context menu over File (+ enabled, - disabled).
+std::optional<QString> Offers(QFileDialog* D, const QString& File, const QString& Home)
+{
+    QAbstractItemView* View = nullptr;
+    for (const char* Name : {"listView", "treeView"})
+        if (auto* V = D->findChild<QAbstractItemView*>(QString::fromLatin1(Name)); V && V->isVisible())
+            View = V;
+    if (!View)
+        return std::nullopt;
+    QModelIndex Item;
+    for (int Row = 0; Row < View->model()->rowCount(View->rootIndex()); ++Row)
+        if (const QModelIndex I = View->model()->index(Row, 0, View->rootIndex()); I.data().toString() == File)
+            Item = I;
+    if (!Item.isValid())
+        return std::nullopt;
+    // The right click's request, over the file: the menu runs a loop of its
+    // own, in which it is read and closed.
+    QStringList Actions;
+    QTimer Reader;
+    QObject::connect(&Reader, &QTimer::timeout, [&] {
+        if (auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* A : Menu->actions())
+                if (!A->isSeparator())
+                    Actions << A->objectName() + (A->isEnabled() ? u'+' : u'-');
+            Menu->close();
+        }
+    });
+    Reader.start(20);
+    emit View->customContextMenuRequested(View->visualRect(Item).center());
+    Reader.stop();
+    auto* NewFolder = D->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+    QString Folder = D->directory().absolutePath();
+    Folder.replace(Home, QStringLiteral("~"));
+    const QString Button = NewFolder && NewFolder->isEnabled() ? QStringLiteral("new folder") : QStringLiteral("no new folder");
+    return Folder + u'|' + Button + u'|' + Actions.join(u',');
+}
+
+// The preview's Open, Save and print to a PDF file start in the user's
+// documents folder (his home while there is none), never the program folder,
+// and rename, delete or make nothing from inside the dialog; a name typed
+// there opens or writes that folder's file.
+TEST_F(RealFileDialogTest, PreviewDialogsStartInTheUsersFolderAndChangeNothing)
+{
+    const QByteArray SavedHome = qgetenv("HOME");
+    const auto PutBack = qScopeGuard([&] { qputenv("HOME", SavedHome); });
+    qputenv("HOME", QFile::encodeName(Dir.path()));
+    auto NoPrinters = std::make_unique<TFakePrinters>(QList<TPrinterDescription>{});
+    frPrinter()->AttachPrinter(Printer());
+    const auto Printers = qScopeGuard([&] {
+        NoPrinters.reset();
+        frPrinter()->AttachPrinter(Printer());
+    });
+    TfrReport Old;
+    AddPage(Old, QStringLiteral("一"));
+    AddPage(Old, QStringLiteral("二"));
+    TModalHandlers Seam([](TForm*) { return mrOk; }, [](const TMessageRequest&) { return mrOk; });
+    const QString Fixed = QStringLiteral("qt_rename_action-,qt_delete_action-,qt_show_hidden_action+,qt_new_folder_action-");
+    const struct
+    {
+        const char* Command;
+        bool Documents; // the home has a documents folder
+        const char* Typed;
+        const char* Written; // under the home
+        const char* Listed;  // an older file of the type the dialog lists
+        const char* Offered; // by the dialog over that file
+    } Rows[] = {
+        {"open", true, "old.frp", "", "old.frp", "~/Documents|no new folder|"},
+        {"save", true, "新", "Documents/新.frp", "old.frp", "~/Documents|no new folder|"},
+        {"print to PDF", true, "月报", "Documents/月报.pdf", "old.pdf", "~/Documents|no new folder|"},
+        {"save", false, "新", "新.frp", "old.frp", "~|no new folder|"},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(QStringLiteral("%1, documents folder %2").arg(QString::fromUtf8(Row.Command)).arg(Row.Documents)
+                         .toStdString());
+        const QString Documents = Path(QStringLiteral("Documents"));
+        QDir(Documents).removeRecursively();
+        const QString Start = Row.Documents ? Documents : Dir.path();
+        ASSERT_TRUE(QDir().mkpath(Start));
+        Old.SavePreparedReport(Start + QStringLiteral("/old.frp"));
+        QFile::copy(Start + QStringLiteral("/old.frp"), Start + QStringLiteral("/old.pdf"));
+        if (*Row.Written)
+            QFile::remove(Path(QString::fromUtf8(Row.Written)));
+        TfrReport Prepared;
+        AddPage(Prepared, QStringLiteral("Page 1"));
+        TfrPreviewForm Preview;
+        Preview.Connect(&Prepared);
+        Preview.SetupButtons();
+        TDialogUser User;
+        QString Offered;
+        User.Look([&](QFileDialog* D) {
+            const std::optional<QString> Seen = Offers(D, QString::fromUtf8(Row.Listed), Dir.path());
+            Offered = Seen.value_or(QString());
+            return Seen.has_value();
+        });
+        User.Answer(1, QString::fromUtf8(Row.Typed));
+        const QByteArray Command(Row.Command);
+        if (Command == "open")
+            Preview.LoadBtnClick();
+        else if (Command == "save")
+            Preview.SaveBtnClick();
+        else
+            Preview.PrintBtnClick();
+        EXPECT_EQ(User.Dialogs(), 1);
+        EXPECT_EQ(Offered, QString::fromUtf8(Row.Offered) + Fixed);
+        if (*Row.Written) {
+            EXPECT_GT(QFileInfo(Path(QString::fromUtf8(Row.Written))).size(), 0);
+        } else {
+            EXPECT_EQ(Preview.PageCount(), 2);
+        }
+        EXPECT_EQ(QDir(Start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), *Row.Written ? 3 : 2);
+        Preview.Disconnect();
+    }
 }
 
 // A save asks in the dialog before it replaces a file other than the one the
