@@ -146,11 +146,56 @@ bool BeyondAscii(QByteArrayView Bytes)
                        [](char C) { return static_cast<unsigned char>(C) >= 0x80; });
 }
 
-// Reads Profile.Raw. In a UTF-8 file each line is read on its own, and a line
-// that is no UTF-8 as GBK, so that one damaged line changes how no other line
-// reads. A file with no UTF-8 text beyond ASCII but some line that is no
-// UTF-8 is an older one in the system code page: it is read as GBK and
-// written back whole as UTF-8.
+// Chinese takes three bytes a character in UTF-8. GBK text is UTF-8 by chance
+// mostly in characters of two bytes (陆 reads "½"), as a line of one or two
+// Chinese characters often is, and hardly ever in characters of three.
+bool BeyondTwoByteUtf8(QStringView Text)
+{
+    return std::any_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() >= 0x800; });
+}
+
+// Reads a file that is not UTF-8 throughout, line by line: a line that is no
+// UTF-8 is read as GBK, and the file as a whole decides how a line of two-byte
+// UTF-8 characters reads. A file with no fewer lines of UTF-8 Chinese than
+// lines of no UTF-8 is a UTF-8 file with damaged lines: each damaged line
+// keeps its bytes until it is written, so that it changes how no other line
+// reads. Any other file is an older one in the system code page, read as GBK
+// where a line is UTF-8 by chance too and written back whole as UTF-8; only a
+// line of UTF-8 Chinese in it (one an earlier version wrote) reads as UTF-8.
+void DecodeLines(QByteArrayView View, TProfile& Profile)
+{
+    // A byte order mark may begin any line, not only the file.
+    QStringDecoder LineUtf8(QStringDecoder::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    qsizetype Utf8Lines = 0;
+    qsizetype OtherLines = 0;
+    QList<std::pair<qsizetype, QByteArrayView>> TwoByteLines; // line, bytes
+    SplitLines(View, Profile, [&](qsizetype Start, qsizetype Size) {
+        const QByteArrayView Bytes = View.sliced(Start, Size);
+        LineUtf8.resetState();
+        QString Line = LineUtf8.decode(Bytes);
+        if (!LineUtf8.hasError()) {
+            if (BeyondTwoByteUtf8(Line))
+                ++Utf8Lines;
+            else if (BeyondAscii(Bytes))
+                TwoByteLines.append({Profile.Lines.size(), Bytes});
+            Profile.Kept.append(TKeptBytes());
+            return Line;
+        }
+        ++OtherLines;
+        Profile.Kept.append(TKeptBytes{Profile.Mark.size() + Start, Size});
+        return FromGbk(Bytes.data(), Bytes.size());
+    });
+    if (Utf8Lines >= OtherLines)
+        return;
+    for (const auto& [Line, Bytes] : TwoByteLines)
+        Profile.Lines[Line] = FromGbk(Bytes.data(), Bytes.size());
+    Profile.Kept.clear();
+}
+
+// Reads Profile.Raw: a file with a byte order mark in its encoding, a file
+// that is UTF-8 throughout as UTF-8 (a chance GBK line alone cannot be told
+// from one the program wrote), any other line by line.
 void DecodeProfile(TProfile& Profile)
 {
     QByteArrayView View(Profile.Raw);
@@ -168,32 +213,10 @@ void DecodeProfile(TProfile& Profile)
     Profile.Writable = std::find(View.begin(), View.end(), '\0') == View.end();
     QStringDecoder Utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString Text = Utf8.decode(View);
-    if (!Utf8.hasError()) {
+    if (Utf8.hasError())
+        DecodeLines(View, Profile);
+    else
         SplitText(Text, Profile);
-        return;
-    }
-    // A byte order mark may begin any line, not only the file.
-    QStringDecoder LineUtf8(QStringDecoder::Utf8,
-                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    bool Utf8Seen = false;
-    SplitLines(View, Profile, [&](qsizetype Start, qsizetype Size) {
-        const QByteArrayView Bytes = View.sliced(Start, Size);
-        LineUtf8.resetState();
-        QString Line = LineUtf8.decode(Bytes);
-        if (!LineUtf8.hasError()) {
-            Utf8Seen = Utf8Seen || BeyondAscii(Bytes);
-            Profile.Kept.append(TKeptBytes());
-            return Line;
-        }
-        Profile.Kept.append(TKeptBytes{Profile.Mark.size() + Start, Size});
-        return FromGbk(Bytes.data(), Bytes.size());
-    });
-    if (Utf8Seen)
-        return;
-    Profile.Lines.clear();
-    Profile.Endings.clear();
-    Profile.Kept.clear();
-    SplitText(FromGbk(View.data(), View.size()), Profile);
 }
 
 // Reads the file; a missing file is an empty profile. False when it exists

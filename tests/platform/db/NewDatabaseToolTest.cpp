@@ -1,4 +1,5 @@
 // The tool that delivers a new database: a path makes one, an option makes none.
+#include "ByteArguments.h"
 #include "TestText.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,7 @@ TEST(NewDatabaseTool, MakesTheFileNamedOrSaysWhyNot)
         {"-", 2, true, ""},
         {"账本.mdb", 0, false, "账本.mdb"},
         {"账本.mdb", 1, false, "账本.mdb"}, // never overwritten
+        {"\xFF.mdb", 1, false, "账本.mdb"},  // no UTF-8: never made under another name
         // Names SQLite would read as its own addresses make the file so named.
         {"", 1, false, "账本.mdb"},
         {":memory:", 0, false, ":memory:,账本.mdb"},
@@ -76,7 +78,7 @@ TEST(NewDatabaseTool, MakesTheFileNamedOrSaysWhyNot)
     for (const auto& Row : Rows) {
         QProcess Tool;
         Tool.setWorkingDirectory(Dir.path());
-        Tool.start(::Tool(), {U(Row.Argument)});
+        StartWithByteArguments(Tool, ::Tool(), {Row.Argument});
         ASSERT_TRUE(Tool.waitForFinished(30000)) << Row.Argument;
         EXPECT_EQ(Tool.exitCode(), Row.Exit) << Row.Argument;
         const QString Said = QString::fromUtf8(Tool.readAllStandardOutput() + Tool.readAllStandardError());

@@ -1,4 +1,5 @@
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/GbkText.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
@@ -152,39 +153,46 @@ TEST_F(IniFilesProfileTest, NewSectionIsAppendedAfterABlankLine)
     }
 }
 
-TEST_F(IniFilesProfileTest, ByteOrderMarkIsReadAndKeptWithItsEncoding)
+TEST_F(IniFilesProfileTest, EachEncodingIsReadAndWrittenBackWithEveryValue)
 {
+    // A file with a byte order mark keeps its encoding; an older GBK file is
+    // written back whole as UTF-8. In GBK, SaleLink 陆 or 石裕 happens to be
+    // UTF-8 too ("½", "ʯԣ"); the sort key beside it is not.
+    const auto InEncoding = [](QByteArray Mark, QStringConverter::Encoding Encoding) {
+        return [=](const QString& Text) { return Mark + QByteArray(QStringEncoder(Encoding).encode(Text)); };
+    };
+    const auto Utf8 = InEncoding("\xEF\xBB\xBF", QStringConverter::Utf8);
+    const auto Utf16LE = InEncoding("\xFF\xFE", QStringConverter::Utf16LE);
+    const auto Utf16BE = InEncoding("\xFE\xFF", QStringConverter::Utf16BE);
+    const auto Gbk = [](const QString& Text) { return ToGbk(Text); };
+    const auto Plain = [](const QString& Text) { return Text.toUtf8(); };
     const struct
     {
         const char* Name;
-        QByteArray Mark;
-        QStringConverter::Encoding Encoding;
+        std::function<QByteArray(const QString&)> Before, After;
+        const char* SaleLink;
     } Rows[] = {
-        {"UTF-8", "\xEF\xBB\xBF", QStringConverter::Utf8},
-        {"UTF-16LE", "\xFF\xFE", QStringConverter::Utf16LE},
-        {"UTF-16BE", "\xFE\xFF", QStringConverter::Utf16BE},
+        {"UTF-8 with its mark", Utf8, Utf8, "陆"},
+        {"UTF-16LE with its mark", Utf16LE, Utf16LE, "陆"},
+        {"UTF-16BE with its mark", Utf16BE, Utf16BE, "陆"},
+        {"GBK", Gbk, Plain, "中"},
+        {"GBK, one character that is UTF-8 too", Gbk, Plain, "陆"},
+        {"GBK, two characters that are UTF-8 too", Gbk, Plain, "石裕"},
     };
+    const QString File = U("[Tallybridge]\r\n客户排序方式=1\r\nSaleLink=%1\r\nk=%2\r\n");
     for (const auto& Row : Rows) {
         SCOPED_TRACE(Row.Name);
-        const auto Encoded = [&](const char* Text) {
-            return Row.Mark + QByteArray(QStringEncoder(Row.Encoding).encode(U(Text)));
-        };
-        Put(Encoded("[S]\r\nA=5\r\nk=v\r\n"));
-        EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, Name), 5);
-        EXPECT_EQ(Read("s", "K"), "v");
-        ASSERT_TRUE(WritePrivateProfileString("S", "k", "w", Name));
+        const QString SaleLink = U(Row.SaleLink);
+        Put(Row.Before(File.arg(SaleLink, "v")));
+        EXPECT_EQ(GetPrivateProfileInt("Tallybridge", U("客户排序方式"), 0, Name), 1);
+        EXPECT_EQ(Read("tallybridge", "SaleLink"), SaleLink);
+        EXPECT_EQ(Read("Tallybridge", "K"), "v");
+        ASSERT_TRUE(WritePrivateProfileString("Tallybridge", "k", "w", Name));
         ASSERT_TRUE(WritePrivateProfileString(U("打印"), U("方向"), U("横向"), Name));
-        EXPECT_EQ(Bytes(), Encoded("[S]\r\nA=5\r\nk=w\r\n\r\n[打印]\r\n方向=横向\r\n"));
+        EXPECT_EQ(Bytes(), Row.After(File.arg(SaleLink, "w") + U("\r\n[打印]\r\n方向=横向\r\n")));
+        EXPECT_EQ(Read("Tallybridge", "SaleLink"), SaleLink);
         EXPECT_EQ(Read("打印", "方向"), U("横向"));
     }
-}
-
-TEST_F(IniFilesProfileTest, OlderGbkFileIsReadAndRewrittenAsUtf8)
-{
-    Put("[\xb4\xf2\xd3\xa1]\r\nk=\xd6\xd0\r\n");
-    EXPECT_EQ(Read("打印", "k"), U("中"));
-    ASSERT_TRUE(WritePrivateProfileString(U("打印"), "j", "1", Name));
-    EXPECT_EQ(QString::fromUtf8(Bytes()), U("[打印]\r\nk=中\r\nj=1\r\n"));
 }
 
 TEST_F(IniFilesProfileTest, ALineThatIsNoUtf8ChangesNoOtherLine)
@@ -204,6 +212,11 @@ TEST_F(IniFilesProfileTest, ALineThatIsNoUtf8ChangesNoOtherLine)
          "[Tallybridge]\r\nL=新\r\nName=丙\r\nB=7\r\n"},
         {"a section name, behind a UTF-8 mark", "\xEF\xBB\xBF[\xFF]\nx=1\n\n[Tallybridge]\nD=0\nName=甲乙\n",
          "\xEF\xBB\xBF[\xFF]\nx=1\n\n[Tallybridge]\nName=丙\nB=7\nL=新\n"},
+        // A GBK file that an earlier version wrote one line into as UTF-8 is
+        // mostly GBK: written back whole as UTF-8, that line read as it was.
+        {"an older GBK file with one UTF-8 line",
+         "[Tallybridge]\r\nD=0\r\nName=甲乙\r\n" + ToGbk(U("客户排序方式=1\r\n业务单据排序方式=2\r\nSaleLink=陆\r\n")),
+         "[Tallybridge]\r\nName=丙\r\n客户排序方式=1\r\n业务单据排序方式=2\r\nSaleLink=陆\r\nB=7\r\nL=新\r\n"},
     };
     for (const auto& Row : Rows) {
         SCOPED_TRACE(Row.Name);
