@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
