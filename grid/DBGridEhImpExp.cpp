@@ -12,7 +12,6 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -151,8 +150,7 @@ void TDBGridEhExport::ExportToFile(const QString& FileName, bool AllSelected)
 {
     TMemoryStream Data;
     ExportToStream(Data, AllSelected);
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Data.Data()) != Data.Data().size() || !File.commit())
+    if (SaveWholeFile(FileName, Data.Data()) != srSaved)
         throw EWriteError(QStringLiteral("Cannot create file \"%1\"").arg(FileName));
 }
 

@@ -17,3 +17,34 @@ inline QProcessEnvironment ChildRunEnvironment(const QString& TempFolder)
     Env.insert(QStringLiteral("TMPDIR"), TempFolder);
     return Env;
 }
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Runs Write in a forked child whose files may grow to Limit bytes at most, a
+// disk that takes no more, with SIGXFSZ ignored as the program ignores it. The
+// child does only the write: it leaves by _exit, so no exit handler (a
+// sanitizer's report) writes anything. Returns Write's result, 98 when it
+// threw, -1 when the child did not exit.
+inline int RunUnderFileSizeLimit(rlim_t Limit, const std::function<int()>& Write)
+{
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Small{Limit, Limit};
+        setrlimit(RLIMIT_FSIZE, &Small);
+        int Code = 98;
+        try {
+            Code = Write();
+        } catch (...) {
+        }
+        _exit(Code);
+    }
+    int Status = 0;
+    if (Pid < 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status))
+        return -1;
+    return WEXITSTATUS(Status);
+}

@@ -88,6 +88,10 @@ bool IsSystemColor(TColor Color);
 // foundries supply one family: fonts are stored by plain names only.
 QString PlainFontFamily(const QString& Family);
 
+// Writes Image to FileName in Format ("png", "bmp", "ico") whole, or leaves
+// the file as it was; raises EWriteError naming the file.
+void SaveImageFile(const QImage& Image, const QString& FileName, const QByteArray& Format);
+
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
 using enum TFontStyle;

@@ -79,6 +79,16 @@ QByteArray FormatFor(const QString& FileName)
 
 } // namespace
 
+void SaveImageFile(const QImage& Image, const QString& FileName, const QByteArray& Format)
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    WriteImage(Image, &Buffer, Format, FileName);
+    if (SaveWholeFile(FileName, Bytes) != srSaved)
+        throw EWriteError(QStringLiteral("Cannot write the picture %1").arg(FileName));
+}
+
 // ---------------------------------------------------------------- TBitmap
 
 TBitmap::TBitmap() = default;
@@ -172,10 +182,7 @@ void TBitmap::LoadFromFile(const QString& FileName)
 
 void TBitmap::SaveToFile(const QString& FileName) const
 {
-    QFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        throw EWriteError(QStringLiteral("Cannot create the picture %1").arg(FileName));
-    WriteImage(Image(), &File, FormatFor(FileName), FileName);
+    SaveImageFile(Image(), FileName, FormatFor(FileName));
 }
 
 void TBitmap::LoadFromStream(TStream& Stream)
@@ -228,10 +235,7 @@ void TIcon::LoadFromFile(const QString& FileName)
 
 void TIcon::SaveToFile(const QString& FileName) const
 {
-    QFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        throw EWriteError(QStringLiteral("Cannot create the picture %1").arg(FileName));
-    WriteImage(FImage, &File, "ico", FileName);
+    SaveImageFile(FImage, FileName, "ico");
 }
 
 void TIcon::LoadFromStream(TStream& Stream)

@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 std::function<bool(TPrinter* Sender, TDeviceMode& Mode)> TPrinter::PropertiesDialogHook;
@@ -96,6 +98,21 @@ TDeviceMode DefaultMode(const TPrinterDescription& D)
         M.DefaultSource = D.Bins.first().Code;
     }
     return M;
+}
+
+// Qt's PDF writer reports no failed write: a cut file lacks its trailer, and
+// a file that lost a piece on the way has its cross-reference table
+// elsewhere than the trailer says.
+bool WholePdf(QByteArrayView Pdf)
+{
+    const QByteArrayView Tail = Pdf.trimmed();
+    const qsizetype At = Tail.lastIndexOf("startxref");
+    if (!Tail.endsWith("%%EOF") || At < 0)
+        return false;
+    const qsizetype From = At + qsizetype(std::strlen("startxref"));
+    bool Ok = false;
+    const qint64 Xref = Tail.sliced(From, Tail.size() - From - 5).trimmed().toLongLong(&Ok);
+    return Ok && Xref >= 0 && Xref < At && Pdf.sliced(Xref).startsWith("xref");
 }
 
 } // namespace
@@ -185,6 +202,13 @@ struct TPrinter::TJob
     std::unique_ptr<QPrinter> Device;
     std::unique_ptr<QPainter> Painter;
     std::unique_ptr<TCanvas> Canvas;
+    QString Partial;   // the PDF being written, beside the file asked for
+
+    ~TJob()
+    {
+        if (!Partial.isEmpty())
+            QFile::remove(Partial);
+    }
 };
 
 TPrinter::TPrinter()
@@ -404,8 +428,15 @@ void TPrinter::BeginDoc()
                       : std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& P = *Job->Device;
     if (!FOutputFileName.isEmpty()) {
+        // The PDF goes to a file of its own, which replaces the one asked for
+        // only once it is known whole (EndDoc).
+        QTemporaryFile Partial(FOutputFileName + QStringLiteral(".XXXXXX"));
+        Partial.setAutoRemove(false);
+        if (!Partial.open())
+            throw EPrinter(QStringLiteral("Printing cannot start on \"%1\"").arg(FOutputFileName));
+        Job->Partial = Partial.fileName();
         P.setOutputFormat(QPrinter::PdfFormat);
-        P.setOutputFileName(FOutputFileName);
+        P.setOutputFileName(Job->Partial);
         P.setResolution(DpiX());
     } else {
         P.setCopyCount(FCopies);
@@ -438,9 +469,18 @@ void TPrinter::EndDoc()
 {
     if (!Printing())
         return;
-    FJob->Canvas.reset();
-    FJob->Painter->end();
-    FJob.reset();
+    const std::unique_ptr<TJob> Job = std::move(FJob);
+    Job->Canvas.reset();
+    const bool Ended = Job->Painter->end();
+    if (Job->Partial.isEmpty())
+        return;
+    QFile File;
+    QByteArray Pdf;
+    if (OpenRegularFile(File, Job->Partial))
+        Pdf = File.readAll();
+    if (!Ended || File.error() != QFileDevice::NoError || !WholePdf(Pdf)
+        || SaveWholeFile(FOutputFileName, Pdf) != srSaved)
+        throw EPrinter(QStringLiteral("Cannot write \"%1\"").arg(FOutputFileName));
 }
 
 void TPrinter::Abort()
@@ -452,8 +492,6 @@ void TPrinter::Abort()
     if (FJob->Painter->isActive())
         FJob->Painter->end();
     FJob.reset();
-    if (!FOutputFileName.isEmpty())
-        QFile::remove(FOutputFileName);
     FAborted = true;
 }
 

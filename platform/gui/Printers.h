@@ -139,8 +139,10 @@ public:
     bool MakesCopies() const { return FOutputFileName.isEmpty(); }
     void BeginDoc();                  // raises EPrinter when the job cannot start
     void NewPage();
+    // A PDF file replaces the old one only when it was written whole; raises
+    // EPrinter otherwise, and the old file stays.
     void EndDoc();
-    void Abort();                     // ends the job and removes a PDF file begun
+    void Abort();                     // ends the job; a PDF file begun is dropped
     bool Printing() const;
     bool Aborted() const { return FAborted; }
     int PageNumber() const { return FPageNumber; }

@@ -1,6 +1,6 @@
 #include "platform/gui/TestRender.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "platform/gui/Graphics.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -26,6 +26,5 @@ QImage RenderWidget(QWidget* Widget)
 
 void RenderToPng(QWidget* Widget, const QString& FileName)
 {
-    if (!RenderWidget(Widget).save(FileName, "PNG"))
-        throw EWriteError(QStringLiteral("Cannot write the picture %1").arg(FileName));
+    SaveImageFile(RenderWidget(Widget), FileName, "png");
 }

@@ -268,13 +268,9 @@ bool SaveProfile(const QString& FileName, const TProfile& Profile)
     const QByteArray Bytes = EncodeProfile(Profile);
     if (Bytes == Profile.Raw && QFile::exists(FileName))
         return true;
-    // QSaveFile writes beside the file and renames, so a crash leaves the old file.
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        return false;
-    if (File.write(Bytes) != Bytes.size())
-        return false;
-    return File.commit();
+    // Written beside the file and renamed over it, so a crash or a full disk
+    // leaves the old file.
+    return SaveWholeFile(FileName, Bytes) == srSaved;
 }
 
 // Lines [First, End) of every section named Section, header excluded, in file order.

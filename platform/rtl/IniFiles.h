@@ -9,14 +9,11 @@
 //
 // TRegIniFile is the per-user store that the report engine and designer use in
 // place of the classic registry keys ("Software\Pagewright\..."): an INI file
-// under the user's configuration folder through QSettings.
+// under the user's configuration folder, in the form QSettings writes.
 #pragma once
 
 #include <QString>
 #include <QStringList>
-#include <memory>
-
-class QSettings;
 
 // Returns the value, or Default (without its trailing spaces) when the file,
 // section or key is missing. Spaces around the value are trimmed, and a value
@@ -57,9 +54,11 @@ public:
     // and a leading backslash is ignored. Sections may hold backslashes too
     // ("Form\\TfrDesignerForm"). Section and value names match without regard
     // to case, as registry keys do. Everything lives in one file,
-    // StorageFolder() + "/registry.ini". When that name is no regular file
-    // through its links (a fifo, a device), it is neither opened nor
-    // replaced: reads give the defaults, writes return false.
+    // StorageFolder() + "/registry.ini", read at every call and written
+    // whole at every change. When that name is no regular file through its
+    // links (a fifo, a device), it is neither opened nor replaced: reads give
+    // the defaults, writes return false. A write returns false, and leaves
+    // the file as it was, when the file cannot be written whole.
     explicit TRegIniFile(const QString& Path);
     ~TRegIniFile();
     TRegIniFile(const TRegIniFile&) = delete;
@@ -76,18 +75,13 @@ public:
     bool EraseSection(const QString& Section);   // with its sub-sections
     bool DeleteKey(const QString& Section, const QString& Ident);
     QStringList ReadSection(const QString& Section) const;   // the idents of a section
-    void Flush();
+    void Flush();   // every write is on the disk already
 
     // Where the store lives; tests point it at a temporary folder.
     static void SetStorageFolder(const QString& Folder);
     static QString StorageFolder();
 
 private:
-    // The stored group path of a section, matching existing groups without regard to case.
-    QString Group(const QString& Section) const;
-    // The stored key of a value in Group, matching an existing key without regard to case.
-    QString Key(const QString& Group, const QString& Ident) const;
-
     QString FPath;
-    std::unique_ptr<QSettings> FSettings;
+    QString FFileName;
 };

@@ -1,12 +1,24 @@
 // The per-user store of the report engine and designer. Registry keys become
-// QSettings groups; names match without regard to case as they did in the
-// registry, so a value written as "isVisible" is found as "IsVisible".
+// groups of one INI file, in the form QSettings gives such a file, so that a
+// store written by an earlier version reads as it was; names match without
+// regard to case as they did in the registry, so a value written as
+// "isVisible" is found as "IsVisible".
+//
+// The file is read for every call and written at every change, through the
+// checked save: QSettings' own sync trusts a write the disk did not take, and
+// renames a cut file over the store.
 #include "platform/rtl/IniFiles.h"
 
 #include "platform/rtl/SysUtils.h"
 
-#include <QSettings>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMap>
 #include <QStandardPaths>
+
+#include <functional>
 
 namespace {
 
@@ -47,24 +59,228 @@ QString MatchName(const QStringList& Existing, const QString& Name)
     return Name;
 }
 
+// Full key ("Software/Pagewright/Form/X/GridSize") -> value text.
+using TStore = QMap<QString, QString>;
+
+// ---------------------------------------------------------------- the file's form
+
+bool IsHexDigit(QChar C)
+{
+    return (C >= u'0' && C <= u'9') || (C >= u'a' && C <= u'f') || (C >= u'A' && C <= u'F');
+}
+
+// A name in the file: letters, digits, '_', '-' and '.' as they are, a group
+// separator as '\', anything else as %XX, or %UXXXX beyond Latin-1.
+QByteArray EscapedName(const QString& Name)
+{
+    QByteArray Out;
+    for (const QChar C : Name) {
+        const char16_t U = C.unicode();
+        if (U == u'/')
+            Out += '\\';
+        else if ((U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'_'
+                 || U == u'-' || U == u'.')
+            Out += char(U);
+        else if (U <= 0xFF)
+            Out += '%' + QByteArray::number(U, 16).rightJustified(2, '0').toUpper();
+        else
+            Out += "%U" + QByteArray::number(U, 16).rightJustified(4, '0').toUpper();
+    }
+    return Out;
+}
+
+QString UnescapedName(QStringView Text)
+{
+    QString Out;
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        const QChar C = Text[I];
+        const bool Wide = C == u'%' && I + 1 < Text.size() && Text[I + 1] == u'U';
+        const qsizetype Digits = Wide ? 4 : 2;
+        const qsizetype From = I + (Wide ? 2 : 1);
+        bool Ok = false;
+        const uint Code = C == u'%' && From + Digits <= Text.size() ? Text.sliced(From, Digits).toUInt(&Ok, 16) : 0;
+        if (Ok) {
+            Out += QChar(char16_t(Code));
+            I = From + Digits - 1;
+        } else {
+            Out += C == u'\\' ? QChar(u'/') : C;
+        }
+    }
+    return Out;
+}
+
+// A value as QSettings writes a text: escapes for '\', '"' and control
+// characters (a hex digit right after a numeric escape is escaped too, so
+// that it does not join it), quotes where spaces at either end or ',' ';' '='
+// would be lost, "@@" for a leading '@', and a text holding NUL as @String().
+QByteArray EscapedValue(const QString& Value)
+{
+    QByteArray Out;
+    bool AfterNumber = false;
+    bool Quote = !Value.isEmpty() && (Value.front() == u' ' || Value.back() == u' ');
+    for (const QChar C : Value) {
+        const char16_t U = C.unicode();
+        const bool Number = U < 0x20 && !QByteArrayView("\a\b\t\n\v\f\r").contains(char(U)) && U != 0;
+        if (U == 0) {
+            Out += "\\0";
+        } else if (U < 0x20 && !Number) {
+            Out += '\\';
+            Out += "abtnvfr"[QByteArrayView("\a\b\t\n\v\f\r").indexOf(char(U))];
+        } else if (Number || (AfterNumber && IsHexDigit(C))) {
+            Out += "\\x" + QByteArray::number(U, 16);
+        } else if (U == u'"' || U == u'\\') {
+            Out += '\\';
+            Out += char(U);
+        } else {
+            Quote = Quote || U == u',' || U == u';' || U == u'=';
+            Out += QString(C).toUtf8();
+        }
+        AfterNumber = U == 0 || Number || (AfterNumber && IsHexDigit(C));
+    }
+    if (Value.startsWith(u'@'))
+        Out.prepend('@');
+    if (Value.contains(QChar(0)))
+        Out = "@String(" + Out + ')';
+    return Quote ? '"' + Out + '"' : Out;
+}
+
+// One escape after '\' at Text[I]; I ends on its last character.
+QString Unescaped(QStringView Text, qsizetype& I)
+{
+    const QChar C = Text[I];
+    const qsizetype Named = QStringView(u"abtnvfr").indexOf(C);
+    if (Named >= 0)
+        return QString(QChar(u"\a\b\t\n\v\f\r"[Named]));
+    const bool Hex = C == u'x';
+    const qsizetype First = Hex ? I + 1 : I;
+    qsizetype End = First;
+    while (End < Text.size() && End - First < (Hex ? 4 : 3)
+           && (Hex ? IsHexDigit(Text[End]) : Text[End] >= u'0' && Text[End] <= u'7'))
+        ++End;
+    if (End == First)
+        return QString(C);
+    I = End - 1;
+    return QString(QChar(char16_t(Text.sliced(First, End - First).toUInt(nullptr, Hex ? 16 : 8))));
+}
+
+// A value as QSettings reads it: quotes keep what they hold, escapes as
+// written, an unquoted ',' parts a list (read back joined by ", "), an
+// unquoted ';' begins a comment, and spaces around unquoted text go.
+QString UnescapedValue(QStringView Text)
+{
+    QStringList Items;
+    QString Item;
+    qsizetype Kept = 0; // Item's length up to its last quoted or escaped character
+    bool Quoted = false;
+    qsizetype I = 0;
+    auto SkipSpaces = [&] {
+        while (I < Text.size() && (Text[I] == u' ' || Text[I] == u'\t'))
+            ++I;
+    };
+    auto EndItem = [&] {
+        while (Item.size() > Kept && (Item.back() == u' ' || Item.back() == u'\t'))
+            Item.chop(1);
+        Items << Item;
+        Item.clear();
+        Kept = 0;
+    };
+    SkipSpaces();
+    for (; I < Text.size(); ++I) {
+        const QChar C = Text[I];
+        if (C == u'"') {
+            Quoted = !Quoted;
+            Kept = Item.size();
+        } else if (C == u'\\' && I + 1 < Text.size()) {
+            Item += Unescaped(Text, ++I);
+            Kept = Item.size();
+        } else if (!Quoted && C == u',') {
+            EndItem();
+            ++I;
+            SkipSpaces();
+            --I;
+        } else if (!Quoted && C == u';') {
+            break;
+        } else {
+            Item += C;
+            if (Quoted)
+                Kept = Item.size();
+        }
+    }
+    EndItem();
+    if (Items.size() > 1)
+        return Items.join(QStringLiteral(", "));
+    QString Value = Items.front();
+    if (Value.startsWith(QLatin1String("@@")))
+        return Value.mid(1);
+    for (const QLatin1String Kind : {QLatin1String("@String("), QLatin1String("@ByteArray(")})
+        if (Value.startsWith(Kind) && Value.endsWith(u')'))
+            return Value.mid(Kind.size(), Value.size() - Kind.size() - 1);
+    // Any other stored kind (a point, a rectangle) has no text.
+    return Value.startsWith(u'@') ? QString() : Value;
+}
+
+// Reads the store; a missing file is an empty store. False when the name
+// cannot be read or is no regular file through its links.
+bool LoadStore(const QString& FileName, TStore& Store)
+{
+    Store.clear();
+    if (FileKind(FileName) == fkMissing)
+        return true;
+    QFile File;
+    if (!OpenRegularFile(File, FileName))
+        return false;
+    const QString Text = QString::fromUtf8(File.readAll()).replace(u'\r', u'\n');
+    if (File.error() != QFileDevice::NoError)
+        return false;
+    QString Section;
+    for (QStringView Line : QStringView(Text).tokenize(u'\n')) {
+        Line = Line.trimmed();
+        if (Line.startsWith(u'[') && Line.endsWith(u']')) {
+            Section = UnescapedName(Line.sliced(1, Line.size() - 2));
+            if (Section == QLatin1String("General"))
+                Section.clear();
+            continue;
+        }
+        const qsizetype Eq = Line.indexOf(u'=');
+        if (Eq <= 0 || Line.startsWith(u';'))
+            continue;
+        const QString Key = UnescapedName(Line.first(Eq).trimmed());
+        Store.insert(Section.isEmpty() ? Key : Section + u'/' + Key, UnescapedValue(Line.sliced(Eq + 1)));
+    }
+    return true;
+}
+
+// The store in the file's form: one section for each first part of the keys,
+// keys in order, a blank line between sections.
+QByteArray StoreText(const TStore& Store)
+{
+    QMap<QString, QMap<QString, QString>> Sections;
+    for (auto It = Store.cbegin(); It != Store.cend(); ++It) {
+        const qsizetype Slash = It.key().indexOf(u'/');
+        Sections[Slash < 0 ? QString() : It.key().first(Slash)].insert(It.key().mid(Slash + 1), It.value());
+    }
+    QByteArray Out;
+    for (auto S = Sections.cbegin(); S != Sections.cend(); ++S) {
+        if (!Out.isEmpty())
+            Out += '\n';
+        const bool General = S.key().compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
+        Out += S.key().isEmpty() ? QByteArray("[General]") : General ? QByteArray("[%General]") : '[' + EscapedName(S.key()) + ']';
+        Out += '\n';
+        for (auto K = S->cbegin(); K != S->cend(); ++K)
+            Out += EscapedName(K.key()) + '=' + EscapedValue(K.value()) + '\n';
+    }
+    return Out;
+}
+
 } // namespace
 
 TRegIniFile::TRegIniFile(const QString& Path)
     : FPath(PathParts(Path).join(u'/'))
+    , FFileName(StorageFolder() + QStringLiteral("/registry.ini"))
 {
-    // QSettings reads the file as it is made and writes it by renaming a
-    // file of its own over the name: a fifo would hold the designer for good,
-    // and a device would be replaced. Such a name is left alone.
-    const QString FileName = StorageFolder() + QStringLiteral("/registry.ini");
-    if (FileKind(FileName) != fkOther)
-        FSettings = std::make_unique<QSettings>(FileName, QSettings::IniFormat);
 }
 
-TRegIniFile::~TRegIniFile()
-{
-    if (FSettings)
-        FSettings->sync();
-}
+TRegIniFile::~TRegIniFile() = default;
 
 void TRegIniFile::SetStorageFolder(const QString& Folder)
 {
@@ -79,42 +295,70 @@ QString TRegIniFile::StorageFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
-QString TRegIniFile::Group(const QString& Section) const
+namespace {
+
+// The stored group path of a section, matching existing groups without regard to case.
+QString Group(const TStore& Store, const QString& Path, const QString& Section)
 {
-    QStringList Parts = PathParts(FPath);
+    QStringList Parts = PathParts(Path);
     Parts += PathParts(Section);
     QString Resolved;
     for (const QString& Part : std::as_const(Parts)) {
-        FSettings->beginGroup(Resolved);
-        const QStringList Children = FSettings->childGroups();
-        FSettings->endGroup();
-        const QString Name = MatchName(Children, Part);
-        Resolved = Resolved.isEmpty() ? Name : Resolved + u'/' + Name;
+        const QString Prefix = Resolved.isEmpty() ? QString() : Resolved + u'/';
+        QStringList Children;
+        for (auto It = Store.lowerBound(Prefix); It != Store.cend() && It.key().startsWith(Prefix); ++It) {
+            const qsizetype Slash = It.key().indexOf(u'/', Prefix.size());
+            if (Slash > 0)
+                Children << It.key().sliced(Prefix.size(), Slash - Prefix.size());
+        }
+        Resolved = Prefix + MatchName(Children, Part);
     }
     return Resolved;
 }
 
-QString TRegIniFile::Key(const QString& Group, const QString& Ident) const
+// The keys directly in Group.
+QStringList Keys(const TStore& Store, const QString& Group)
 {
-    FSettings->beginGroup(Group);
-    const QStringList Keys = FSettings->childKeys();
-    FSettings->endGroup();
-    const QString Name = MatchName(Keys, CleanIdent(Ident));
+    const QString Prefix = Group.isEmpty() ? QString() : Group + u'/';
+    QStringList Result;
+    for (auto It = Store.lowerBound(Prefix); It != Store.cend() && It.key().startsWith(Prefix); ++It)
+        if (It.key().indexOf(u'/', Prefix.size()) < 0)
+            Result << It.key().mid(Prefix.size());
+    return Result;
+}
+
+// The stored key of a value, matching an existing key without regard to case.
+QString Key(const TStore& Store, const QString& Group, const QString& Ident)
+{
+    const QString Name = MatchName(Keys(Store, Group), CleanIdent(Ident));
     return Group.isEmpty() ? Name : Group + u'/' + Name;
 }
+
+// Reads the file, edits it and writes it back when that changed it. As with
+// QSettings, one change at a time among the programs sharing the file, and
+// the folder is made on the first change.
+bool ChangeStore(const QString& FileName, const std::function<void(TStore&)>& Edit)
+{
+    if (FileKind(FileName) == fkOther || !QDir().mkpath(QFileInfo(FileName).absolutePath()))
+        return false;
+    QLockFile Lock(FileName + QStringLiteral(".lock"));
+    TStore Store;
+    if (!Lock.lock() || !LoadStore(FileName, Store))
+        return false;
+    const TStore Before = Store;
+    Edit(Store);
+    return Store == Before || SaveWholeFile(FileName, StoreText(Store)) == srSaved;
+}
+
+} // namespace
 
 QString TRegIniFile::ReadString(const QString& Section, const QString& Ident,
                                 const QString& Default) const
 {
-    if (!FSettings)
+    TStore Store;
+    if (!LoadStore(FFileName, Store))
         return Default;
-    const QVariant V = FSettings->value(Key(Group(Section), Ident));
-    if (!V.isValid())
-        return Default;
-    // A hand-edited value with commas comes back as a list.
-    if (V.typeId() == QMetaType::QStringList)
-        return V.toStringList().join(QStringLiteral(", "));
-    return V.toString();
+    return Store.value(Key(Store, Group(Store, FPath, Section), Ident), Default);
 }
 
 int TRegIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const
@@ -138,18 +382,12 @@ bool TRegIniFile::ReadBool(const QString& Section, const QString& Ident, bool De
 
 bool TRegIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    if (!FSettings)
-        return false;
-    FSettings->setValue(Key(Group(Section), Ident), Value);
-    return true;
+    return ChangeStore(FFileName, [&](TStore& Store) { Store.insert(Key(Store, Group(Store, FPath, Section), Ident), Value); });
 }
 
 bool TRegIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
 {
-    if (!FSettings)
-        return false;
-    FSettings->setValue(Key(Group(Section), Ident), Value);
-    return true;
+    return WriteString(Section, Ident, QString::number(Value));
 }
 
 bool TRegIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
@@ -159,40 +397,37 @@ bool TRegIniFile::WriteBool(const QString& Section, const QString& Ident, bool V
 
 bool TRegIniFile::ValueExists(const QString& Section, const QString& Ident) const
 {
-    return FSettings && FSettings->contains(Key(Group(Section), Ident));
+    TStore Store;
+    return LoadStore(FFileName, Store) && Store.contains(Key(Store, Group(Store, FPath, Section), Ident));
 }
 
 bool TRegIniFile::EraseSection(const QString& Section)
 {
-    if (!FSettings)
-        return false;
-    const QString G = Group(Section);
-    // An empty section would name the whole store, not only this root.
-    if (!G.isEmpty())
-        FSettings->remove(G);
-    return true;
+    return ChangeStore(FFileName, [&](TStore& Store) {
+        const QString G = Group(Store, FPath, Section);
+        // An empty section would name the whole store, not only this root.
+        if (G.isEmpty())
+            return;
+        Store.remove(G);
+        const QString Prefix = G + u'/';
+        for (auto It = Store.lowerBound(Prefix); It != Store.end() && It.key().startsWith(Prefix);)
+            It = Store.erase(It);
+    });
 }
 
 bool TRegIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
-    if (!FSettings)
-        return false;
-    FSettings->remove(Key(Group(Section), Ident));
-    return true;
+    return ChangeStore(FFileName, [&](TStore& Store) { Store.remove(Key(Store, Group(Store, FPath, Section), Ident)); });
 }
 
 QStringList TRegIniFile::ReadSection(const QString& Section) const
 {
-    if (!FSettings)
+    TStore Store;
+    if (!LoadStore(FFileName, Store))
         return {};
-    FSettings->beginGroup(Group(Section));
-    QStringList Keys = FSettings->childKeys();
-    FSettings->endGroup();
-    return Keys;
+    return Keys(Store, Group(Store, FPath, Section));
 }
 
 void TRegIniFile::Flush()
 {
-    if (FSettings)
-        FSettings->sync();
 }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -234,11 +233,11 @@ void TMemoryStream::LoadFromFile(const QString& FileName)
 
 void TMemoryStream::SaveToFile(const QString& FileName)
 {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        throw EWriteError(CreateErrorText(FileName));
-    if (File.write(FData) != FData.size() || !File.commit())
-        throw EWriteError(QString::fromLatin1(SWriteError));
+    switch (SaveWholeFile(FileName, FData)) {
+    case srSaved: return;
+    case srNotCreated: throw EWriteError(CreateErrorText(FileName));
+    case srNotWritten: throw EWriteError(QString::fromLatin1(SWriteError));
+    }
 }
 
 void TMemoryStream::LoadFromStream(TStream& Source)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -296,6 +297,28 @@ bool OpenRegularFile(QFile& File, const QString& FileName)
         return false;
     }
     return true;
+}
+
+TSaveResult SaveWholeFile(const QString& FileName, QByteArrayView Bytes)
+{
+    QSaveFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly))
+        return srNotCreated;
+    // QSaveFile buffers what it is given and flushes it inside commit(), which
+    // does not report a failed flush and renames the cut file over the old
+    // one. So every byte is pushed out and counted on the disk first.
+    struct stat St;
+    const int Fd = File.handle();
+    const bool Whole = File.write(Bytes.data(), Bytes.size()) == Bytes.size() && File.flush()
+                       && File.error() == QFileDevice::NoError
+                       // A file system that cannot sync is written as QSaveFile writes it.
+                       && (fsync(Fd) == 0 || errno == EINVAL || errno == EOPNOTSUPP)
+                       && fstat(Fd, &St) == 0 && St.st_size == Bytes.size();
+    if (!Whole) {
+        File.cancelWriting();
+        return srNotWritten;
+    }
+    return File.commit() ? srSaved : srNotWritten;
 }
 
 // ---------------------------------------------------------------- integers

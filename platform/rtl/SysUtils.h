@@ -3,6 +3,7 @@
 // report engine were written against. QtCore only; nothing here touches a window.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -115,6 +116,15 @@ TFileKind FileKind(const QString& FileName);
 // links. Nothing else is opened and nothing is waited on: a fifo, a device or
 // a folder gives false at once, as a missing or unreadable file does.
 bool OpenRegularFile(QFile& File, const QString& FileName);
+// Writes Bytes as the whole new content of FileName, or leaves the file as it
+// was: the bytes go to a new file beside it, which replaces the old one, at
+// once, only when every byte is known to be on the disk. A link to a regular
+// file is written through. srNotCreated: the new file could not be begun (a
+// read-only file or folder); srNotWritten: the write failed on the way (a
+// full disk, the file-size limit). Nothing of a failed save is left behind.
+enum class TSaveResult { srSaved, srNotCreated, srNotWritten };
+using enum TSaveResult;
+TSaveResult SaveWholeFile(const QString& FileName, QByteArrayView Bytes);
 
 // ---------------------------------------------------------------- integers
 

@@ -18,7 +18,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 
 std::vector<TfrAddInObjectInfo> frAddIns;
 std::vector<TfrToolInfo> frTools;
@@ -115,14 +114,6 @@ QByteArray ReadBitmapImage(TStream& Stream)
         throw EReadError(QStringLiteral("Damaged picture in the template"));
     Stream.SetPosition(Start);
     return Stream.ReadBytes(Size);
-}
-
-void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes)
-{
-    // Written whole or not at all: a failed save keeps the old file.
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-        throw EWriteError(QStringLiteral("Cannot create file \"%1\"").arg(FileName));
 }
 
 } // namespace
@@ -526,7 +517,7 @@ void TfrReport::SaveToFile(const QString& AFileName)
 {
     TMemoryStream Stream;
     SaveToStream(Stream);
-    SaveBytesToFile(AFileName, Stream.Data());
+    frSaveBytesToFile(AFileName, Stream.Data());
 }
 
 void TfrReport::SaveToFR3File(const QString& AFileName)
@@ -547,7 +538,7 @@ void TfrReport::SaveToFR3File(const QString& AFileName)
     // the same file as "T.fr3".
     const QString Ext = QStringLiteral(".fr3");
     const bool HasExt = ExtractFileExt(AFileName).compare(Ext, Qt::CaseInsensitive) == 0;
-    SaveBytesToFile(HasExt ? AFileName : ChangeFileExt(AFileName, Ext), Stream.Data());
+    frSaveBytesToFile(HasExt ? AFileName : ChangeFileExt(AFileName, Ext), Stream.Data());
 }
 
 // ---------------------------------------------------------------- wizard templates
@@ -575,7 +566,7 @@ void TfrReport::SaveTemplate(const QString& AFileName, TStrings* Comment, const 
     Stream.WriteU32(static_cast<uint32_t>(PagesAt));
     Stream.SetPosition(PagesAt);
     FPages->SaveToStream(Stream);
-    SaveBytesToFile(AFileName, Stream.Data());
+    frSaveBytesToFile(AFileName, Stream.Data());
 }
 
 bool TfrReport::LoadTemplate(const QString& AFileName, TStrings* Comment, QImage* Picture, bool Load)

@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 namespace {
 
@@ -61,9 +60,7 @@ void TfrReport::SavePreparedReport(const QString& AFileName)
 {
     TMemoryStream Stream;
     FEMFPages->SavePreparedPages(Stream);
-    QSaveFile File(AFileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Stream.Data()) != Stream.Size() || !File.commit())
-        throw EWriteError(QStringLiteral("Cannot create file \"%1\"").arg(AFileName));
+    frSaveBytesToFile(AFileName, Stream.Data());
 }
 
 // ---------------------------------------------------------------- preview
@@ -155,12 +152,11 @@ void TfrReport::PrintPreparedReport(const QString& PageNumbers, int Copies, bool
                 }
             }
         }
+        Platform->EndDoc();
     } catch (const Exception& E) {
         Platform->Abort();
         frShowError(E.Message());
-        return;
     }
-    Platform->EndDoc();
 }
 
 void TfrReport::PrintOnePage(int Index)
@@ -271,7 +267,9 @@ void TfrReport::ExportTo(QObject* Filter, const QString& AFileName)
         ExportFilter->OnBeforeExport(AFileName, Continue);
     if (Continue && ExportFilter->ShowModal() == mrOk) {
         try {
-            TFileStream File(AFileName, fmCreate);
+            // The filter writes into memory; the file is written whole at the
+            // end, so a full disk leaves no cut file where an old one stood.
+            TMemoryStream File;
             ExportFilter->Stream = &File;
             CurReport = this;
             MasterReport = this;
@@ -287,6 +285,7 @@ void TfrReport::ExportTo(QObject* Filter, const QString& AFileName)
             }
             ExportFilter->OnEndDoc();
             ExportFilter->Stream = nullptr;
+            frSaveBytesToFile(AFileName, File.Data());
         } catch (const Exception& E) {
             ExportFilter->Stream = nullptr;
             frShowError(E.Message());

@@ -252,6 +252,12 @@ void WriteStreamInteger(TStream& Stream, int32_t Value)
     Stream.WriteI32(Value);
 }
 
+void frSaveBytesToFile(const QString& FileName, QByteArrayView Bytes)
+{
+    if (SaveWholeFile(FileName, Bytes) != srSaved)
+        throw EWriteError(QStringLiteral("Cannot create file \"%1\"").arg(FileName));
+}
+
 // ---------------------------------------------------------------- fonts
 
 TFontStyles SetFontStyleBits(int Bits)

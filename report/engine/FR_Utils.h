@@ -63,6 +63,9 @@ int32_t ReadStreamInteger(TStream& Stream);
 void WriteStreamByte(TStream& Stream, uint8_t Value);
 void WriteStreamWord(TStream& Stream, uint16_t Value);
 void WriteStreamInteger(TStream& Stream, int32_t Value);
+// Writes Bytes as the whole file or leaves the old one; raises EWriteError
+// ("Cannot create file") otherwise.
+void frSaveBytesToFile(const QString& FileName, QByteArrayView Bytes);
 
 // ---------------------------------------------------------------- fonts
 

@@ -1,6 +1,7 @@
 // The grid's export formats, against bytes written out by hand: plain text,
 // CSV, the binary interchange format and RTF, with footers over the
 // exported records and hidden columns left out.
+#include "ChildRun.h"
 #include "GridFixture.h"
 #include "grid/DBGridEhImpExp.h"
 #include "grid/DBGridEhSelection.h"
@@ -220,7 +221,8 @@ TEST_F(TExportFixture, CopyPutsEveryFormatTogether)
     EXPECT_EQ(Data->FieldByName("Num")->AsInteger(), 7);
 }
 
-// A failed export leaves the file as it was, and no file beside it.
+// A failed export leaves the file as it was, and no file beside it; a disk
+// that takes only part of it is one such failure.
 TEST_F(TExportFixture, ExportToFileLeavesNoHalfFile)
 {
     Columns({"City"});
@@ -237,10 +239,12 @@ TEST_F(TExportFixture, ExportToFileLeavesNoHalfFile)
         const char* Name;
         QString File;
         bool FailingCell;
+        rlim_t Limit;
     };
     const TCase Cases[] = {
-        {"a folder that cannot be written", Blocker + "/out.txt", false},
-        {"a cell that fails half way", Target, true},
+        {"a folder that cannot be written", Blocker + "/out.txt", false, RLIM_INFINITY},
+        {"a cell that fails half way", Target, true, RLIM_INFINITY},
+        {"a disk that takes 5 bytes", Target, false, 5},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -250,7 +254,16 @@ TEST_F(TExportFixture, ExportToFileLeavesNoHalfFile)
         };
         TDBGridEhExportAsText Export;
         Export.SetDBGrid(Grid.get());
-        EXPECT_THROW(Export.ExportToFile(C.File, true), Exception);
+        EXPECT_EQ(RunUnderFileSizeLimit(C.Limit,
+                                        [&] {
+                                            try {
+                                                Export.ExportToFile(C.File, true);
+                                                return 0;
+                                            } catch (const Exception&) {
+                                                return 1;
+                                            }
+                                        }),
+                  1);
         QFile Old(Target);
         ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
         EXPECT_EQ(Old.readAll(), "old");

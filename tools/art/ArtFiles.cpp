@@ -2,11 +2,11 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace ArtFiles {
 
@@ -42,11 +42,11 @@ void PutInfoHeader(QByteArray& B, int Width, int Height, int Bits, quint32 Image
 
 void Save(const QString& FileName, const QByteArray& Bytes)
 {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        throw EWriteError(QStringLiteral("Cannot create %1: %2").arg(FileName, File.errorString()));
-    if (File.write(Bytes) != Bytes.size() || !File.commit())
-        throw EWriteError(QStringLiteral("Cannot write %1: %2").arg(FileName, File.errorString()));
+    switch (SaveWholeFile(FileName, Bytes)) {
+    case srSaved: return;
+    case srNotCreated: throw EWriteError(QStringLiteral("Cannot create %1").arg(FileName));
+    case srNotWritten: throw EWriteError(QStringLiteral("Cannot write %1").arg(FileName));
+    }
 }
 
 // Flattens any transparency onto white: a .bmp has no alpha.
@@ -128,15 +128,21 @@ void WriteIco32(const QString& FileName, const QImage& Image)
     Save(FileName, B);
 }
 
+void WriteEncoded(const QString& FileName, const QImage& Image, const char* Format, int Quality)
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    QImageWriter Writer(&Buffer, Format);
+    Writer.setQuality(Quality);
+    if (!Writer.write(Image))
+        throw EWriteError(QStringLiteral("Cannot write %1: %2").arg(FileName, Writer.errorString()));
+    Save(FileName, Bytes);
+}
+
 void WriteJpeg(const QString& FileName, const QImage& Image)
 {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        throw EWriteError(QStringLiteral("Cannot create %1: %2").arg(FileName, File.errorString()));
-    QImageWriter Writer(&File, "jpeg");
-    Writer.setQuality(92);
-    if (!Writer.write(Opaque(Image)) || !File.commit())
-        throw EWriteError(QStringLiteral("Cannot write %1: %2").arg(FileName, Writer.errorString()));
+    WriteEncoded(FileName, Opaque(Image), "jpeg", 92);
 }
 
 void WritePicture(const QString& FileName, const QImage& Image)

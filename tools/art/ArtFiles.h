@@ -12,6 +12,8 @@ namespace ArtFiles {
 void WriteBmp24(const QString& FileName, const QImage& Image);
 void WriteIco32(const QString& FileName, const QImage& Image);
 void WriteJpeg(const QString& FileName, const QImage& Image);
+// Image in Format ("png", "jpeg"); Quality -1 is the format's default.
+void WriteEncoded(const QString& FileName, const QImage& Image, const char* Format, int Quality = -1);
 
 // Picks the writer by the name's extension and makes the folder first.
 void WritePicture(const QString& FileName, const QImage& Image);

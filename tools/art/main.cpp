@@ -55,8 +55,8 @@ int main(int argc, char** argv)
             if (!SheetFile.isEmpty())
                 Drawn.push_back({Picture.FileName, Image});
         }
-        if (!SheetFile.isEmpty() && !ArtSheet(Drawn, Zoom).save(SheetFile, "PNG"))
-            throw EWriteError(QStringLiteral("Cannot write %1").arg(SheetFile));
+        if (!SheetFile.isEmpty())
+            ArtFiles::WriteEncoded(SheetFile, ArtSheet(Drawn, Zoom), "png");
     } catch (const Exception& E) {
         std::fprintf(stderr, "tallybridge-art: %s\n", qPrintable(E.Message()));
         return 1;

@@ -180,8 +180,10 @@ bool RenderTemplate(const QString& Name, const QString& Path, const QString& Png
     Pages->Items(0)->OnScreen = true;
     Pages->Draw(0, Bitmap.Canvas(), QRect(0, 0, W, H));
     Bitmap.Canvas()->Release();
-    if (!Bitmap.Image().save(Png)) {
-        std::fprintf(stderr, "%s: cannot write %s\n", qPrintable(Name), qPrintable(Png));
+    try {
+        SaveImageFile(Bitmap.Image(), Png, "png");
+    } catch (const Exception& E) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(Name), qPrintable(E.Message()));
         return false;
     }
     return true;
