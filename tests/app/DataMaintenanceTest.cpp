@@ -898,6 +898,16 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
              LeaveInFlight(Other, "UPDATE Account SET AccountName = 'OTHER';", "-wal");
              ASSERT_TRUE(QFile::link(Other + QStringLiteral("-wal"), File + QStringLiteral("-wal")));
          }},
+        {"straylink", nullptr, "", "无法打开所选文件（'%1-wal' is a symbolic link）", "", [](const QString& File) {
+             const QString Other = File + QStringLiteral(".other");
+             ASSERT_TRUE(QFile::copy(File, Other));
+             LeaveInFlight(Other, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'OTHER';", "-wal");
+             ASSERT_TRUE(QFile::link(Other + QStringLiteral("-wal"), File + QStringLiteral("-wal")));
+         }},
+        {"shmlink", nullptr, "", "无法打开所选文件（'%1-shm' is a symbolic link）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             ASSERT_TRUE(QFile::link(File + QStringLiteral(".other"), File + QStringLiteral("-shm")));
+         }},
         {"journalfolder", nullptr, "", "无法打开所选文件（'%1-journal' is not a regular file）", "", [](const QString& File) {
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-journal")));
          }},
