@@ -76,10 +76,10 @@ EBackupError CannotCopy(const QByteArray& Name, int Error)
         QStringLiteral("Cannot copy '%1' beside the database: %2").arg(QFile::decodeName(Name), SystemError(Error)), Error);
 }
 
-// Copies the open file From, from its start, into the open file To. Empty
-// text, or why From could not be read; raises EBackupError when To cannot be
-// written.
-QString CopyFileInto(int From, const QByteArray& Name, int To)
+// Copies the open file From, from its start, into the open file To. 0, or
+// the system's error number when From could not be read; raises
+// EBackupError when To cannot be written.
+int CopyFileInto(int From, const QByteArray& Name, int To)
 {
     std::vector<char> Block(1 << 20);
     for (off_t At = 0;;) {
@@ -87,9 +87,9 @@ QString CopyFileInto(int From, const QByteArray& Name, int To)
         if (N < 0 && errno == EINTR)
             continue;
         if (N < 0)
-            return SystemError(errno);
+            return errno;
         if (N == 0)
-            return QString();
+            return 0;
         At += N;
         for (ssize_t Done = 0; Done < N;) {
             const ssize_t W = write(To, Block.data() + Done, size_t(N - Done));
@@ -191,11 +191,30 @@ QString NotRegular(const QByteArray& Name, int Fd)
         .arg(QFile::decodeName(Name));
 }
 
+// Why Name, a journal or log beside the chosen file, could not be read:
+// the system's Error, said of that file and not of the chosen one.
+QString Unreadable(const QByteArray& Name, int Error)
+{
+    return QStringLiteral("'%1': %2").arg(QFile::decodeName(Name), SystemError(Error));
+}
+
 // Why Name, a journal or log that open() refused with Error, cannot be read.
 QString CannotOpen(const QByteArray& Name, int Error)
 {
     const QString Kind = NotRegular(Name, -1);
-    return Kind.isEmpty() ? SystemError(Error) : Kind;
+    return Kind.isEmpty() ? Unreadable(Name, Error) : Kind;
+}
+
+// Why SQLite could not open Wal as a database's log, empty when it can or
+// there is none: it opens none through a link, nor a folder, a socket or one
+// it may not read. A pipe it opens, and reads as an empty log.
+QString LogProblem(const QByteArray& Wal)
+{
+    const TFd Fd(open(Wal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (*Fd < 0)
+        return errno == ENOENT ? QString() : CannotOpen(Wal, errno);
+    struct stat St{};
+    return fstat(*Fd, &St) == 0 && S_ISDIR(St.st_mode) ? NotRegular(Wal, *Fd) : QString();
 }
 
 // Whether a journal SQLite would play back before reading the file is there:
@@ -227,7 +246,7 @@ TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Prob
         return TJournal::None;
     Problem = *Fd < 0 ? CannotOpen(Journal, Error) : NotRegular(Journal, *Fd);
     if (Problem.isEmpty() && Read < 0)
-        Problem = SystemError(Error);
+        Problem = Unreadable(Journal, Error);
     if (!Problem.isEmpty())
         return TJournal::Unreadable;
     Hot = std::move(Fd);
@@ -257,8 +276,11 @@ TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char
     if (*Fd < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return TTaken::Copied;
     const TFd To(CreateCompanion(Temp, Companion, From));
-    Problem = CopyFileInto(*Fd, From, *To);
-    return Problem.isEmpty() ? TTaken::Copied : TTaken::Failed;
+    if (const int Error = CopyFileInto(*Fd, From, *To)) {
+        Problem = Unreadable(From, Error);
+        return TTaken::Failed;
+    }
+    return TTaken::Copied;
 }
 
 // The super-journal a journal of Size bytes names at its end, read as SQLite
@@ -304,9 +326,10 @@ QByteArray SuperJournal(int Fd, off_t Size, const QByteArray& Journal)
 TTaken CopyJournal(int Fd, const QByteArray& Journal, const TTempFile& Temp, bool& Played, QString& Problem)
 {
     const TFd To(CreateCompanion(Temp, "-journal", Journal));
-    Problem = CopyFileInto(Fd, Journal, *To);
-    if (!Problem.isEmpty())
+    if (const int Error = CopyFileInto(Fd, Journal, *To)) {
+        Problem = Unreadable(Journal, Error);
         return TTaken::Failed;
+    }
     struct stat St{};
     if (fstat(*To, &St) != 0)
         throw CannotCopy(Journal, errno);
@@ -359,11 +382,20 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
         Problem = CannotOpen(Shm, errno);
         return TTaken::Failed;
     }
+    // SQLite maps its "-shm" and, the first to use it, shortens it: a pipe or
+    // a device it cannot use. A folder it opens for reading only, and keeps
+    // the log's index in its own memory.
+    struct stat St{};
+    if (Logging && !Unused && fstat(*Log, &St) == 0 && !S_ISREG(St.st_mode) && !S_ISDIR(St.st_mode)) {
+        Problem = NotRegular(Shm, *Log);
+        return TTaken::Failed;
+    }
     if (Logging && !Unused && (Got = HoldLog(*Log)) <= 0)
         return Refused(Got);
-    Problem = CopyFileInto(Db, Source, Temp.Handle());
-    if (!Problem.isEmpty())
+    if (const int Error = CopyFileInto(Db, Source, Temp.Handle())) {
+        Problem = SystemError(Error);
         return TTaken::Failed;
+    }
     TTaken Taken = TTaken::Copied;
     const QByteArray Journal = Source + "-journal";
     TFd Hot(-1);
@@ -371,13 +403,11 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     if (State == TJournal::Unreadable)
         return TTaken::Failed;
     // SQLite opens a log where it finds one, and in write-ahead logging makes
-    // one, never through a link: a link there refuses the file.
+    // one: one it cannot open refuses the file.
     const QByteArray Wal = Source + "-wal";
-    struct stat St{};
-    if ((Logging || SqliteFinds(Wal)) && lstat(Wal.constData(), &St) == 0 && S_ISLNK(St.st_mode)) {
-        Problem = NotRegular(Wal, -1);
-        return TTaken::Failed;
-    }
+    if (Logging || SqliteFinds(Wal))
+        if (Problem = LogProblem(Wal); !Problem.isEmpty())
+            return TTaken::Failed;
     bool Played = false;
     if (State == TJournal::Hot)
         Taken = CopyJournal(*Hot, Journal, Temp, Played, Problem);

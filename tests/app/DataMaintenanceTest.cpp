@@ -26,8 +26,10 @@
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -225,6 +227,18 @@ protected:
         QFile F(File);
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
         F.write(Bytes);
+    }
+    // Leaves a socket's name at File, as a server that is gone leaves it.
+    static void MakeSocket(const QString& File)
+    {
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        const QByteArray Name = QFile::encodeName(File);
+        ASSERT_LT(size_t(Name.size()), sizeof Address.sun_path) << Name.constData();
+        std::memcpy(Address.sun_path, Name.constData(), size_t(Name.size()));
+        const int Socket = socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ(bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0) << std::strerror(errno);
+        close(Socket);
     }
     // A left-over copy beside the database would show here.
     static QString ProgramFiles() { return QDir(AppPath).entryList(QDir::Files | QDir::Hidden | QDir::System).join(u','); }
@@ -750,11 +764,11 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         // What a killed writer left: the journal restores the rows before its change.
         {"hot", nullptr, "", nullptr, "", [](const QString& File) { LeaveInFlight(File, Uncommitted, "-journal"); }},
         // A journal or log that cannot be read may hold what is committed.
-        {"hidden", nullptr, "", "无法打开所选文件（Permission denied）", "", [](const QString& File) {
+        {"hidden", nullptr, "", "无法打开所选文件（'%1-journal': Permission denied）", "", [](const QString& File) {
              LeaveInFlight(File, Uncommitted, "-journal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0), 0);
          }},
-        {"hiddenlog", nullptr, "", "无法打开所选文件（Permission denied）", "", [](const QString& File) {
+        {"hiddenlog", nullptr, "", "无法打开所选文件（'%1-wal': Permission denied）", "", [](const QString& File) {
              LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'logged';", "-wal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-wal")).constData(), 0), 0);
          }},
@@ -913,6 +927,38 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
          }},
         {"journalfifo", nullptr, "", "无法打开所选文件（'%1-journal' is not a regular file）", "", [](const QString& File) {
              ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0600), 0);
+         }},
+        // A log or "-shm" SQLite cannot open or map: a folder, a socket, a
+        // pipe as "-shm", one it may not read; a log beside a file that keeps
+        // none is opened too. A pipe as the log it reads as an empty one, and
+        // a folder as "-shm" keeps the log's index in memory.
+        {"logfolder", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-wal")));
+         }},
+        {"strayfolder", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+             ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-wal")));
+         }},
+        {"straysocket", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+             MakeSocket(File + QStringLiteral("-wal"));
+         }},
+        {"shmfifo", nullptr, "", "无法打开所选文件（'%1-shm' is not a regular file）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-shm")).constData(), 0600), 0);
+         }},
+        {"hiddenshm", nullptr, "", "无法打开所选文件（'%1-shm': Permission denied）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             Write(File + QStringLiteral("-shm"), QByteArray());
+             ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-shm")).constData(), 0), 0);
+         }},
+        {"shmfolder", nullptr, "UPDATE Account SET AccountName = 'filed' WHERE AccountIndex = 2;", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'shmfolder' WHERE AccountIndex = 2;",
+                           "-wal");
+             ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-shm")));
+         }},
+        {"logfifo", nullptr, "", nullptr, "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-wal")).constData(), 0600), 0);
          }},
         // Into a database an earlier version left in UTF-16: nothing is converted.
         {"intoutf16", nullptr, "", nullptr, "", [](const QString&) {
