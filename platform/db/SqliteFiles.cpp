@@ -76,10 +76,10 @@ EBackupError CannotCopy(const QByteArray& Name, int Error)
         QStringLiteral("Cannot copy '%1' beside the database: %2").arg(QFile::decodeName(Name), SystemError(Error)), Error);
 }
 
-// Copies the open file From, from its start, into the open file To. Empty
-// text, or why From could not be read; raises EBackupError when To cannot be
-// written.
-QString CopyFileInto(int From, const QByteArray& Name, int To)
+// Copies the open file From, from its start, into the open file To. 0, or
+// the system's error number when From could not be read; raises
+// EBackupError when To cannot be written.
+int CopyFileInto(int From, const QByteArray& Name, int To)
 {
     std::vector<char> Block(1 << 20);
     for (off_t At = 0;;) {
@@ -87,9 +87,9 @@ QString CopyFileInto(int From, const QByteArray& Name, int To)
         if (N < 0 && errno == EINTR)
             continue;
         if (N < 0)
-            return SystemError(errno);
+            return errno;
         if (N == 0)
-            return QString();
+            return 0;
         At += N;
         for (ssize_t Done = 0; Done < N;) {
             const ssize_t W = write(To, Block.data() + Done, size_t(N - Done));
@@ -179,17 +179,56 @@ bool SqliteFinds(const QByteArray& Name)
     return stat(Name.constData(), &St) == 0 && (!S_ISREG(St.st_mode) || St.st_size > 0);
 }
 
+// How Name, a journal or log beside a database (Fd open on it, or -1), is no
+// regular file: a link, which SQLite never opens through, or another kind,
+// which it cannot play back. Empty for a regular file.
+QString NotRegular(const QByteArray& Name, int Fd)
+{
+    struct stat St{};
+    if ((Fd >= 0 ? fstat(Fd, &St) : lstat(Name.constData(), &St)) != 0 || S_ISREG(St.st_mode))
+        return QString();
+    return (S_ISLNK(St.st_mode) ? QStringLiteral("'%1' is a symbolic link") : QStringLiteral("'%1' is not a regular file"))
+        .arg(QFile::decodeName(Name));
+}
+
+// Why Name, a journal or log beside the chosen file, could not be read:
+// the system's Error, said of that file and not of the chosen one.
+QString Unreadable(const QByteArray& Name, int Error)
+{
+    return QStringLiteral("'%1': %2").arg(QFile::decodeName(Name), SystemError(Error));
+}
+
+// Why Name, a journal or log that open() refused with Error, cannot be read.
+QString CannotOpen(const QByteArray& Name, int Error)
+{
+    const QString Kind = NotRegular(Name, -1);
+    return Kind.isEmpty() ? Unreadable(Name, Error) : Kind;
+}
+
+// Why SQLite could not open Wal as a database's log, empty when it can or
+// there is none: it opens none through a link, nor a folder, a socket or one
+// it may not read. A pipe it opens, and reads as an empty log.
+QString LogProblem(const QByteArray& Wal)
+{
+    const TFd Fd(open(Wal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (*Fd < 0)
+        return errno == ENOENT ? QString() : CannotOpen(Wal, errno);
+    struct stat St{};
+    return fstat(*Fd, &St) == 0 && S_ISDIR(St.st_mode) ? NotRegular(Wal, *Fd) : QString();
+}
+
 // Whether a journal SQLite would play back before reading the file is there:
 // one SQLite finds, not emptied, and no writer holding the file (its own
-// journal is no part of what is committed). One that cannot be read may be
-// hot, so SQLite refuses the file then, and so do we; Problem says why. Read
+// journal is no part of what is committed). One that SQLite cannot open or
+// read (through a link, a folder, a pipe) it takes for hot and cannot play
+// back, so it refuses the file then, and so do we; Problem says why. Read
 // while the file is held for reading, so no one can play it back or begin
 // another meanwhile; Hot keeps a hot one open.
 TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Problem)
 {
     if (!SqliteFinds(Journal))
         return TJournal::None;
-    TFd Fd(open(Journal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    TFd Fd(open(Journal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     int Error = errno;
     // Gone since it was looked up: its writer is done with it.
     if (*Fd < 0 && Error == ENOENT)
@@ -205,15 +244,11 @@ TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Prob
     struct stat St{};
     if (fstat(Db, &St) != 0 || St.st_size == 0 || HeldByAnother(Db, ReservedByte))
         return TJournal::None;
-    if (Read < 0) {
-        Problem = SystemError(Error);
+    Problem = *Fd < 0 ? CannotOpen(Journal, Error) : NotRegular(Journal, *Fd);
+    if (Problem.isEmpty() && Read < 0)
+        Problem = Unreadable(Journal, Error);
+    if (!Problem.isEmpty())
         return TJournal::Unreadable;
-    }
-    // A device is no journal SQLite can play back: it refuses the file.
-    if (fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
-        Problem = QStringLiteral("'%1' is not a regular file").arg(QFile::decodeName(Journal));
-        return TJournal::Unreadable;
-    }
     Hot = std::move(Fd);
     return TJournal::Hot;
 }
@@ -232,17 +267,20 @@ int CreateCompanion(const TTempFile& Temp, const char* Companion, const QByteArr
 TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char* Companion, QString& Problem)
 {
     const QByteArray From = Source + Companion;
-    const TFd Fd(open(From.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const TFd Fd(open(From.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat St{};
     if (*Fd < 0 && errno != ENOENT) {
-        Problem = SystemError(errno);
+        Problem = CannotOpen(From, errno);
         return TTaken::Failed;
     }
     if (*Fd < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return TTaken::Copied;
     const TFd To(CreateCompanion(Temp, Companion, From));
-    Problem = CopyFileInto(*Fd, From, *To);
-    return Problem.isEmpty() ? TTaken::Copied : TTaken::Failed;
+    if (const int Error = CopyFileInto(*Fd, From, *To)) {
+        Problem = Unreadable(From, Error);
+        return TTaken::Failed;
+    }
+    return TTaken::Copied;
 }
 
 // The super-journal a journal of Size bytes names at its end, read as SQLite
@@ -277,33 +315,28 @@ QByteArray SuperJournal(int Fd, off_t Size, const QByteArray& Journal)
     return Sum == 0 ? QByteArray(Name.constData()) : QByteArray();
 }
 
-// Copies the hot journal Fd beside Temp, to be played back there. A journal
-// may end naming a super-journal (of one transaction over several
-// databases), which SQLite looks up before it plays the journal back, and
-// deletes afterwards when no journal it lists names it back. It is judged
-// here as SQLite would judge it for the chosen file: one SQLite does not
-// find means that the transaction committed, and the journal is not played
-// back (Played false); one it finds is played back with its name spoiled in
-// our copy, so that nothing a file names is opened or deleted.
+// Copies the hot journal Fd beside Temp, as it is, to be played back there.
+// A journal may end naming a super-journal (of one transaction over several
+// databases), which SQLite looks up before it plays the journal back: one it
+// does not find means that the transaction committed, and the journal is not
+// played back (Played false). One it finds is played back, and then opened
+// and deleted unless a journal it lists names it back: the copy's connection
+// reaches only the copy's own files (TCopyVfs), so nothing a file names is
+// opened or deleted.
 TTaken CopyJournal(int Fd, const QByteArray& Journal, const TTempFile& Temp, bool& Played, QString& Problem)
 {
     const TFd To(CreateCompanion(Temp, "-journal", Journal));
-    Problem = CopyFileInto(Fd, Journal, *To);
-    if (!Problem.isEmpty())
+    if (const int Error = CopyFileInto(Fd, Journal, *To)) {
+        Problem = Unreadable(Journal, Error);
         return TTaken::Failed;
+    }
     struct stat St{};
     if (fstat(*To, &St) != 0)
         throw CannotCopy(Journal, errno);
     const QByteArray Super = SuperJournal(*To, St.st_size, Journal);
     Played = Super.isEmpty() || SqliteFinds(Super);
-    if (!Played) {
+    if (!Played)
         unlink((Temp.Name() + "-journal").constData());
-    } else if (!Super.isEmpty()) {
-        static const char Spoiled[8] = {};
-        const ssize_t N = pwrite(*To, Spoiled, sizeof Spoiled, St.st_size - off_t(sizeof Spoiled));
-        if (N != ssize_t(sizeof Spoiled))
-            throw CannotCopy(Journal, N < 0 ? errno : ENOSPC);
-    }
     return TTaken::Copied;
 }
 
@@ -345,17 +378,36 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     const TFd Log(Logging ? open(Shm.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
     // Without its "-shm" no one uses the log; one who begins meanwhile makes it.
     const bool Unused = Logging && *Log < 0 && errno == ENOENT;
-    if (Logging && !Unused && (*Log < 0 || (Got = HoldLog(*Log)) <= 0))
-        return Refused(*Log < 0 ? -1 : Got);
-    Problem = CopyFileInto(Db, Source, Temp.Handle());
-    if (!Problem.isEmpty())
+    if (Logging && !Unused && *Log < 0) {
+        Problem = CannotOpen(Shm, errno);
         return TTaken::Failed;
+    }
+    // SQLite maps its "-shm" and, the first to use it, shortens it: a pipe or
+    // a device it cannot use. A folder it opens for reading only, and keeps
+    // the log's index in its own memory.
+    struct stat St{};
+    if (Logging && !Unused && fstat(*Log, &St) == 0 && !S_ISREG(St.st_mode) && !S_ISDIR(St.st_mode)) {
+        Problem = NotRegular(Shm, *Log);
+        return TTaken::Failed;
+    }
+    if (Logging && !Unused && (Got = HoldLog(*Log)) <= 0)
+        return Refused(Got);
+    if (const int Error = CopyFileInto(Db, Source, Temp.Handle())) {
+        Problem = SystemError(Error);
+        return TTaken::Failed;
+    }
     TTaken Taken = TTaken::Copied;
     const QByteArray Journal = Source + "-journal";
     TFd Hot(-1);
     const TJournal State = JournalState(Db, Journal, Hot, Problem);
     if (State == TJournal::Unreadable)
         return TTaken::Failed;
+    // SQLite opens a log where it finds one, and in write-ahead logging makes
+    // one: one it cannot open refuses the file.
+    const QByteArray Wal = Source + "-wal";
+    if (Logging || SqliteFinds(Wal))
+        if (Problem = LogProblem(Wal); !Problem.isEmpty())
+            return TTaken::Failed;
     bool Played = false;
     if (State == TJournal::Hot)
         Taken = CopyJournal(*Hot, Journal, Temp, Played, Problem);

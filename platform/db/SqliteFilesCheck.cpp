@@ -181,9 +181,9 @@ bool IsRegularFile(const QByteArray& File)
 
 } // namespace
 
-int OpenForeign(const QByteArray& File, int Flags, sqlite3** Db)
+int OpenForeign(const QByteArray& File, int Flags, sqlite3** Db, const char* Vfs)
 {
-    int Rc = sqlite3_open_v2(File.constData(), Db, Flags, nullptr);
+    int Rc = sqlite3_open_v2(File.constData(), Db, Flags, Vfs);
     if (Rc == SQLITE_OK)
         Rc = sqlite3_db_config(*Db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     if (Rc == SQLITE_OK)

@@ -7,10 +7,13 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -384,11 +387,116 @@ TDbFileCheck WriteRows(sqlite3* Live, sqlite3* Copy, const QByteArray& CopyFile,
     return {};
 }
 
+// A file that holds nothing and takes no write: what the copy's connection
+// opens in place of any file not its own.
+sqlite3_io_methods StandIn()
+{
+    sqlite3_io_methods M{};
+    M.iVersion = 1;
+    M.xClose = [](sqlite3_file*) { return SQLITE_OK; };
+    M.xRead = [](sqlite3_file*, void* Buffer, int Amount, sqlite3_int64) {
+        if (Amount <= 0)
+            return SQLITE_OK;
+        std::memset(Buffer, 0, size_t(Amount));
+        return SQLITE_IOERR_SHORT_READ;
+    };
+    M.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_IOERR_WRITE; };
+    M.xTruncate = [](sqlite3_file*, sqlite3_int64) { return SQLITE_IOERR_TRUNCATE; };
+    M.xSync = [](sqlite3_file*, int) { return SQLITE_OK; };
+    M.xFileSize = [](sqlite3_file*, sqlite3_int64* Size) {
+        *Size = 0;
+        return SQLITE_OK;
+    };
+    M.xLock = [](sqlite3_file*, int) { return SQLITE_OK; };
+    M.xUnlock = [](sqlite3_file*, int) { return SQLITE_OK; };
+    M.xCheckReservedLock = [](sqlite3_file*, int* Reserved) {
+        *Reserved = 0;
+        return SQLITE_OK;
+    };
+    M.xFileControl = [](sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; };
+    M.xSectorSize = [](sqlite3_file*) { return 0; };
+    M.xDeviceCharacteristics = [](sqlite3_file*) { return 0; };
+    return M;
+}
+
+const sqlite3_io_methods StandInMethods = StandIn();
+
+// The files the copy's connection reaches: the copy, its journal and its log
+// (and SQLite's nameless temporary files), as the system's files are reached.
+// A journal played back there may name a super-journal, which SQLite opens to
+// read the journals it lists, and deletes: any name but the copy's own opens
+// as a stand-in that holds nothing, and is never deleted. Names are looked up
+// as the system's files look them up, so SQLite decides on our copy as it
+// would on the chosen file. Registered under a name of its own while it lives.
+class TCopyVfs
+{
+public:
+    explicit TCopyVfs(const QByteArray& Copy) : FSystem(sqlite3_vfs_find(nullptr))
+    {
+        std::vector<char> Full(size_t(FSystem->mxPathname) + 1);
+        const int Rc = FSystem->xFullPathname(FSystem, Copy.constData(), int(Full.size()), Full.data());
+        FCopy = (Rc & 0xff) == SQLITE_OK ? QByteArray(Full.data()) : Copy;
+        FName = "tallybridge-copy-" + QByteArray::number(quintptr(this), 16);
+        FVfs.iVersion = 2;
+        FVfs.szOsFile = std::max(FSystem->szOsFile, int(sizeof(sqlite3_file)));
+        FVfs.mxPathname = FSystem->mxPathname;
+        FVfs.zName = FName.constData();
+        FVfs.pAppData = this;
+        FVfs.xOpen = [](sqlite3_vfs* Vfs, sqlite3_filename Name, sqlite3_file* File, int Flags, int* OutFlags) {
+            if (!Name || Of(Vfs).Own(Name))
+                return System(Vfs)->xOpen(System(Vfs), Name, File, Flags, OutFlags);
+            File->pMethods = &StandInMethods;
+            if (OutFlags)
+                *OutFlags = Flags;
+            return SQLITE_OK;
+        };
+        FVfs.xDelete = [](sqlite3_vfs* Vfs, const char* Name, int SyncFolder) {
+            return Of(Vfs).Own(Name) ? System(Vfs)->xDelete(System(Vfs), Name, SyncFolder) : SQLITE_OK;
+        };
+        FVfs.xAccess = [](sqlite3_vfs* Vfs, const char* Name, int Flags, int* Out) {
+            return System(Vfs)->xAccess(System(Vfs), Name, Flags, Out);
+        };
+        FVfs.xFullPathname = [](sqlite3_vfs* Vfs, const char* Name, int Size, char* Out) {
+            return System(Vfs)->xFullPathname(System(Vfs), Name, Size, Out);
+        };
+        FVfs.xRandomness = [](sqlite3_vfs* Vfs, int Size, char* Out) { return System(Vfs)->xRandomness(System(Vfs), Size, Out); };
+        FVfs.xSleep = [](sqlite3_vfs* Vfs, int Micro) { return System(Vfs)->xSleep(System(Vfs), Micro); };
+        FVfs.xCurrentTime = [](sqlite3_vfs* Vfs, double* Now) { return System(Vfs)->xCurrentTime(System(Vfs), Now); };
+        FVfs.xGetLastError = [](sqlite3_vfs* Vfs, int Size, char* Out) { return System(Vfs)->xGetLastError(System(Vfs), Size, Out); };
+        FVfs.xCurrentTimeInt64 = [](sqlite3_vfs* Vfs, sqlite3_int64* Now) {
+            return System(Vfs)->xCurrentTimeInt64(System(Vfs), Now);
+        };
+        if (const int Registered = sqlite3_vfs_register(&FVfs, 0); Registered != SQLITE_OK)
+            throw EBackupError(QStringLiteral("Cannot read the chosen file: %1").arg(QString::fromUtf8(sqlite3_errstr(Registered))),
+                               Registered == SQLITE_NOMEM ? ENOMEM : 0);
+    }
+    // After the copy's connection is closed.
+    ~TCopyVfs() { sqlite3_vfs_unregister(&FVfs); }
+    TCopyVfs(const TCopyVfs&) = delete;
+    TCopyVfs& operator=(const TCopyVfs&) = delete;
+
+    const char* Name() const { return FVfs.zName; }
+
+private:
+    static const TCopyVfs& Of(sqlite3_vfs* Vfs) { return *static_cast<const TCopyVfs*>(Vfs->pAppData); }
+    static sqlite3_vfs* System(sqlite3_vfs* Vfs) { return Of(Vfs).FSystem; }
+    bool Own(const char* Name) const
+    {
+        const QByteArray File(Name);
+        return File == FCopy || File == FCopy + "-journal" || File == FCopy + "-wal";
+    }
+
+    sqlite3_vfs* FSystem;
+    sqlite3_vfs FVfs{};
+    QByteArray FCopy;
+    QByteArray FName;
+};
+
 // Opens the copy, folds its journal or log into it and checks it.
-TDbFileCheck OpenCopy(const QByteArray& File, const TSchemaShape& Expected, TConnection& Copy)
+TDbFileCheck OpenCopy(const QByteArray& File, const TCopyVfs& Vfs, const TSchemaShape& Expected, TConnection& Copy)
 {
     sqlite3* Db = nullptr;
-    int Rc = OpenForeign(File, SQLITE_OPEN_READWRITE, &Db);
+    int Rc = OpenForeign(File, SQLITE_OPEN_READWRITE, &Db, Vfs.Name());
     Copy.reset(Db);
     // Leaving write-ahead logging folds the log into the file; a hot journal
     // is played back at the first read.
@@ -428,8 +536,9 @@ TDbFileCheck RestoreSqlite(sqlite3* Live, const QString& FileName, const QString
     TDbFileCheck Result = CopySource(Source, Temp);
     if (Result.Fault != dfNone)
         return Result;
+    const TCopyVfs Vfs(Temp.Name());
     TConnection Copy(nullptr, &sqlite3_close_v2);
-    Result = OpenCopy(Temp.Name(), Expected, Copy);
+    Result = OpenCopy(Temp.Name(), Vfs, Expected, Copy);
     if (Result.Fault == dfNone)
         Result = CheckValues(Copy.get(), Expected);
     if (Result.Fault != dfNone)

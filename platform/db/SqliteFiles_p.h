@@ -53,8 +53,9 @@ TDbFileCheck CopySource(const QByteArray& Source, const TTempFile& Temp);
 
 // Opens a file that is not ours so that its schema cannot run anything of
 // ours: a connection of its own with none of the program's functions,
-// trusted_schema off and the defensive flag on. SQLite's result code.
-int OpenForeign(const QByteArray& File, int Flags, sqlite3** Db);
+// trusted_schema off and the defensive flag on, through the VFS named Vfs
+// (the default one when null). SQLite's result code.
+int OpenForeign(const QByteArray& File, int Flags, sqlite3** Db, const char* Vfs = nullptr);
 QString EngineWords(sqlite3* Db, int Rc);
 // The fault of a file the engine could not read; raises EBackupError when
 // the engine ran out of memory.

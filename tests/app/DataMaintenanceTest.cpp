@@ -26,8 +26,10 @@
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +93,19 @@ private:
     __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct FSaved[2]{};
 };
+
+// The rows a restore of a file made with TaggedRows brings: its account,
+// customer, document and contact record.
+const char* const TaggedRowsSql =
+    "Select AccountName || '|' || CustomerName || '|' || typeof(CustomerOwe) || ' ' || CustomerOwe "
+    "|| '|' || BillUser || '|' || ContactHead || length(ContactContent) "
+    "From Account, Customer, Bill, Contact "
+    "Where AccountIndex = 2 And CustomerIndex = 2 And BillIndex = 2 And ContactIndex = 2";
+
+QString TaggedState(const QString& Tag)
+{
+    return QStringLiteral("%1|%1客户A|real 12.5|%1客户A|来访😀20000").arg(Tag);
+}
 
 class DataMaintenanceTest : public TAppFixture
 {
@@ -203,14 +218,27 @@ protected:
     static QString InFolder(const char* Name) { return BackupFolder() + u'/' + QString::fromUtf8(Name); }
     static QByteArray Read(const QString& File)
     {
+        // A pipe would hold the test until a writer came.
         QFile F(File);
-        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+        return QFileInfo(File).isFile() && F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
     }
     static void Write(const QString& File, const QByteArray& Bytes)
     {
         QFile F(File);
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
         F.write(Bytes);
+    }
+    // Leaves a socket's name at File, as a server that is gone leaves it.
+    static void MakeSocket(const QString& File)
+    {
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        const QByteArray Name = QFile::encodeName(File);
+        ASSERT_LT(size_t(Name.size()), sizeof Address.sun_path) << Name.constData();
+        std::memcpy(Address.sun_path, Name.constData(), size_t(Name.size()));
+        const int Socket = socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ(bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0) << std::strerror(errno);
+        close(Socket);
     }
     // A left-over copy beside the database would show here.
     static QString ProgramFiles() { return QDir(AppPath).entryList(QDir::Files | QDir::Hidden | QDir::System).join(u','); }
@@ -256,6 +284,94 @@ protected:
     }
     // Files beside the program that a chosen file's journal may name.
     static QString StandIn(const char* Name) { return AppPath + QStringLiteral("stand-in/") + QString::fromUtf8(Name); }
+    // Runs Sql on File through a plain connection of its own.
+    static void Run(const QString& File, const char* Sql, int ReservedBytes = 0)
+    {
+        sqlite3* Db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(File).constData(), &Db), SQLITE_OK);
+        if (ReservedBytes)
+            sqlite3_file_control(Db, "main", SQLITE_FCNTL_RESERVE_BYTES, &ReservedBytes);
+        EXPECT_EQ(sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(Db);
+        sqlite3_close(Db);
+    }
+    // The first column of the one row of Sql on File through a plain
+    // connection, or what SQLite says against it.
+    static QString PlainScalar(const QString& File, const QString& Sql)
+    {
+        sqlite3* Db = nullptr;
+        sqlite3_open(QFile::encodeName(File).constData(), &Db);
+        sqlite3_stmt* S = nullptr;
+        const bool Row = sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &S, nullptr) == SQLITE_OK
+            && sqlite3_step(S) == SQLITE_ROW;
+        const QString Value = QString::fromUtf8(Row ? reinterpret_cast<const char*>(sqlite3_column_text(S, 0)) : sqlite3_errmsg(Db));
+        sqlite3_finalize(S);
+        sqlite3_close(Db);
+        return Value;
+    }
+    // What SQLite itself reads of File and its journal, as the restored rows
+    // are read: from copies of both in a folder of their own.
+    static QString SqliteReads(const QString& File)
+    {
+        const QString Copy = AppPath + QStringLiteral("sqlite/") + QFileInfo(File).fileName();
+        QDir().mkpath(QFileInfo(Copy).path());
+        for (const QString& Companion : {QString(), QStringLiteral("-journal")}) {
+            QFile::remove(Copy + Companion);
+            QFile::copy(File + Companion, Copy + Companion);
+        }
+        return PlainScalar(Copy, U(TaggedRowsSql));
+    }
+    // Gives File a hot journal, made by hand, that rolls Change back: every
+    // page Change alters, the root page of Last (a table or an index) last.
+    // The pages keep 255 bytes of their own, and that last page's end in a
+    // super-journal record naming StandIn("notes.txt"): its name, length, sum
+    // and the first half of its magic, where the record's checksum is the
+    // second half. Then SQLite itself reads the state before Change from it.
+    static void EndInSuperRecord(const QString& File, const char* Change, const char* Last)
+    {
+        constexpr int Reserved = 255;
+        Run(File, "VACUUM", Reserved);
+        const QByteArray Before = Read(File);
+        Run(File, Change);
+        const QByteArray After = Read(File);
+        const int Size = (uchar(Before[16]) << 8 | uchar(Before[17])) == 1 ? 65536 : uchar(Before[16]) << 8 | uchar(Before[17]);
+        ASSERT_EQ(uchar(Before[20]), Reserved);
+        ASSERT_EQ(After.size(), Before.size());
+        const int Root = PlainScalar(File, QStringLiteral("Select rootpage From sqlite_master Where name = '%1'").arg(U(Last))).toInt();
+        QList<int> Pages;
+        for (int Page = 1; Page <= Before.size() / Size; ++Page)
+            if (Page != Root && Before.mid((Page - 1) * Size, Size) != After.mid((Page - 1) * Size, Size))
+                Pages << Page;
+        ASSERT_NE(Before.mid((Root - 1) * Size, Size), After.mid((Root - 1) * Size, Size)) << Last;
+        Pages << Root;
+        const auto Number = [](quint32 N) { return QByteArray::fromHex(QByteArray::number(N, 16).rightJustified(8, '0')); };
+        const QByteArray Name = QFile::encodeName(StandIn("notes.txt"));
+        ASSERT_LE(Name.size() + 12, Reserved);
+        quint32 Sum = 0;
+        for (const char C : Name)
+            Sum += quint32(C);
+        QByteArray Tail = Before.mid((Root - 1) * Size, Size);
+        Tail.replace(Size - 12 - Name.size(), 12 + Name.size(), Name + Number(Name.size()) + Number(Sum) + QByteArray::fromHex("d9d505f9"));
+        // A page record's checksum: the journal's nonce and every 200th byte from the end.
+        const auto Weight = [&](const QByteArray& Page) {
+            quint32 W = 0;
+            for (int I = Size - 200; I > 0; I -= 200)
+                W += uchar(Page[I]);
+            return W;
+        };
+        const quint32 Nonce = 0x20a163d7u - Weight(Tail);
+        QByteArray Journal = QByteArray::fromHex("d9d505f920a163d7") + Number(quint32(Pages.size())) + Number(Nonce)
+            + Number(quint32(Before.size() / Size)) + Number(512) + Number(quint32(Size));
+        Journal += QByteArray(512 - Journal.size(), '\0');
+        for (const int Page : Pages) {
+            const QByteArray Old = Page == Root ? Tail : Before.mid((Page - 1) * Size, Size);
+            Journal += Number(quint32(Page)) + Old + Number(Nonce + Weight(Old));
+        }
+        Write(File + QStringLiteral("-journal"), Journal);
+        // SQLite plays it back whole, and deletes the file it names.
+        EXPECT_EQ(SqliteReads(File), TaggedState(QFileInfo(File).completeBaseName()));
+        EXPECT_FALSE(QFile::exists(StandIn("notes.txt")));
+        Write(StandIn("notes.txt"), "备忘");
+    }
     // Every table, index and trigger of a database, as its statements.
     static QString SchemaOf(TADOConnection* Connection)
     {
@@ -648,11 +764,11 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         // What a killed writer left: the journal restores the rows before its change.
         {"hot", nullptr, "", nullptr, "", [](const QString& File) { LeaveInFlight(File, Uncommitted, "-journal"); }},
         // A journal or log that cannot be read may hold what is committed.
-        {"hidden", nullptr, "", "无法打开所选文件（Permission denied）", "", [](const QString& File) {
+        {"hidden", nullptr, "", "无法打开所选文件（'%1-journal': Permission denied）", "", [](const QString& File) {
              LeaveInFlight(File, Uncommitted, "-journal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0), 0);
          }},
-        {"hiddenlog", nullptr, "", "无法打开所选文件（Permission denied）", "", [](const QString& File) {
+        {"hiddenlog", nullptr, "", "无法打开所选文件（'%1-wal': Permission denied）", "", [](const QString& File) {
              LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'logged';", "-wal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-wal")).constData(), 0), 0);
          }},
@@ -771,6 +887,79 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
              LeaveInFlight(File, Uncommitted, "-journal");
              NameSuperJournal(File, AppPath + QStringLiteral("Tallybridge.mdb"));
          }},
+        // A journal played back whole, whose last page record ends in bytes
+        // that read as a super-journal record: with the table's page last, and
+        // with its index's.
+        {"superrecord", nullptr, "", nullptr, "", [](const QString& File) {
+             EndInSuperRecord(File, "UPDATE Customer SET CustomerOwe = 99 WHERE CustomerIndex = 2", "Customer");
+         }},
+        {"superindex", nullptr, "", nullptr, "", [](const QString& File) {
+             EndInSuperRecord(File, "UPDATE Customer SET CustomerName = 'UNCOMMITTED' WHERE CustomerIndex = 2",
+                              "CustomerName_Index");
+         }},
+        // A journal or log beside the file that is a link to another copy's,
+        // which SQLite opens through no link; a journal SQLite cannot read.
+        {"journallink", nullptr, "", "无法打开所选文件（'%1-journal' is a symbolic link）", "", [](const QString& File) {
+             const QString Other = File + QStringLiteral(".other");
+             ASSERT_TRUE(QFile::copy(File, Other));
+             LeaveInFlight(Other, QByteArray("UPDATE Account SET AccountName = 'OTHER'; ").append(Uncommitted).constData(), "-journal");
+             ASSERT_TRUE(QFile::link(Other + QStringLiteral("-journal"), File + QStringLiteral("-journal")));
+         }},
+        {"loglink", nullptr, "", "无法打开所选文件（'%1-wal' is a symbolic link）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             const QString Other = File + QStringLiteral(".other");
+             ASSERT_TRUE(QFile::copy(File, Other));
+             LeaveInFlight(Other, "UPDATE Account SET AccountName = 'OTHER';", "-wal");
+             ASSERT_TRUE(QFile::link(Other + QStringLiteral("-wal"), File + QStringLiteral("-wal")));
+         }},
+        {"straylink", nullptr, "", "无法打开所选文件（'%1-wal' is a symbolic link）", "", [](const QString& File) {
+             const QString Other = File + QStringLiteral(".other");
+             ASSERT_TRUE(QFile::copy(File, Other));
+             LeaveInFlight(Other, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'OTHER';", "-wal");
+             ASSERT_TRUE(QFile::link(Other + QStringLiteral("-wal"), File + QStringLiteral("-wal")));
+         }},
+        {"shmlink", nullptr, "", "无法打开所选文件（'%1-shm' is a symbolic link）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             ASSERT_TRUE(QFile::link(File + QStringLiteral(".other"), File + QStringLiteral("-shm")));
+         }},
+        {"journalfolder", nullptr, "", "无法打开所选文件（'%1-journal' is not a regular file）", "", [](const QString& File) {
+             ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-journal")));
+         }},
+        {"journalfifo", nullptr, "", "无法打开所选文件（'%1-journal' is not a regular file）", "", [](const QString& File) {
+             ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0600), 0);
+         }},
+        // A log or "-shm" SQLite cannot open or map: a folder, a socket, a
+        // pipe as "-shm", one it may not read; a log beside a file that keeps
+        // none is opened too. A pipe as the log it reads as an empty one, and
+        // a folder as "-shm" keeps the log's index in memory.
+        {"logfolder", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-wal")));
+         }},
+        {"strayfolder", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+             ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-wal")));
+         }},
+        {"straysocket", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+             MakeSocket(File + QStringLiteral("-wal"));
+         }},
+        {"shmfifo", nullptr, "", "无法打开所选文件（'%1-shm' is not a regular file）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-shm")).constData(), 0600), 0);
+         }},
+        {"hiddenshm", nullptr, "", "无法打开所选文件（'%1-shm': Permission denied）", "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             Write(File + QStringLiteral("-shm"), QByteArray());
+             ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-shm")).constData(), 0), 0);
+         }},
+        {"shmfolder", nullptr, "UPDATE Account SET AccountName = 'filed' WHERE AccountIndex = 2;", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'shmfolder' WHERE AccountIndex = 2;",
+                           "-wal");
+             ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-shm")));
+         }},
+        {"logfifo", nullptr, "", nullptr, "", [](const QString& File) {
+             Run(File, "PRAGMA journal_mode = WAL");
+             ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-wal")).constData(), 0600), 0);
+         }},
         // Into a database an earlier version left in UTF-16: nothing is converted.
         {"intoutf16", nullptr, "", nullptr, "", [](const QString&) {
              const QString Database = AppPath + QStringLiteral("Tallybridge.mdb");
@@ -792,12 +981,7 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
     TADOConnection FreshConnection;
     FreshConnection.SetConnectionString(JetConnectionString(Fresh, DatabasePassword));
     const QString OurSchema = SchemaOf(&FreshConnection);
-    const auto LiveRows = [&] {
-        return Scalar(QStringLiteral("Select AccountName || '|' || CustomerName || '|' || typeof(CustomerOwe) || ' ' || CustomerOwe "
-                                     "|| '|' || BillUser || '|' || ContactHead || length(ContactContent) "
-                                     "From Account, Customer, Bill, Contact "
-                                     "Where AccountIndex = 2 And CustomerIndex = 2 And BillIndex = 2 And ContactIndex = 2"));
-    };
+    const auto LiveRows = [&] { return Scalar(U(TaggedRowsSql)); };
     for (const auto& Row : Rows) {
         const QString File = InFolder(Row.File) + QStringLiteral(".mdb");
         const QString Tag = QString::fromUtf8(Row.File);
@@ -809,14 +993,17 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         ASSERT_TRUE(QFile::rename(Made, File)) << Row.File;
         if (Row.Then)
             Row.Then(File);
+        // With another copy whose journal or log its own may lead to.
         const auto Chosen = [&] {
-            return Read(File) + '|' + Read(File + QStringLiteral("-journal")) + '|' + Read(File + QStringLiteral("-wal"));
+            return Read(File) + '|' + Read(File + QStringLiteral("-journal")) + '|' + Read(File + QStringLiteral("-wal")) + '|'
+                + Read(File + QStringLiteral(".other"));
         };
         const QByteArray ChosenBefore = Chosen();
         const QByteArray Before = Read(Live);
         const QString RowsBefore = LiveRows();
         const QString Encoding = Scalar(QStringLiteral("PRAGMA encoding"));
-        const QString Message = Row.Refusal ? QStringLiteral("数据库恢复失败：") + QString::fromUtf8(Row.Refusal)
+        const QString Message = Row.Refusal ? QStringLiteral("数据库恢复失败：")
+                + QString::fromUtf8(Row.Refusal).replace(QStringLiteral("%1"), QFileInfo(File).canonicalFilePath())
                                             : Restored + QString::fromUtf8(Row.Note);
         {
             const TModesOnly Modes;
@@ -827,7 +1014,7 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
             EXPECT_EQ(Read(Live), Before) << Row.File;
             EXPECT_EQ(LiveRows(), RowsBefore) << Row.File;
         } else {
-            EXPECT_EQ(LiveRows(), QStringLiteral("%1|%1客户A|real 12.5|%1客户A|来访😀20000").arg(Tag)) << Row.File;
+            EXPECT_EQ(LiveRows(), TaggedState(Tag)) << Row.File;
         }
         EXPECT_EQ(Scalar(QStringLiteral("PRAGMA encoding")), Encoding) << Row.File;
         EXPECT_EQ(Scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << Row.File;
