@@ -368,8 +368,12 @@ void TFormMain::StoredComboChange(int Index)
 void TFormMain::Button15Click(QObject*)
 {
     const QString Kind = ComboBox5->currentText();
-    WriteIni(IniSection, QStringLiteral("PrintType"), Kind, IniFileName);
-    ShowMessage(QStringLiteral("打印方式设置为：") + Kind);
+    // Announced only once it is stored: a full disk or a settings file that
+    // cannot be replaced keeps the old way of printing.
+    if (WriteIni(IniSection, QStringLiteral("PrintType"), Kind, IniFileName))
+        ShowMessage(QStringLiteral("打印方式设置为：") + Kind);
+    else
+        ShowMessage(QStringLiteral("打印方式设置失败，无法写入设置文件"));
 }
 
 void TFormMain::ActionDesignExecute(QObject*)

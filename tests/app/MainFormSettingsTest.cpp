@@ -5,6 +5,8 @@
 #include "platform/gui/ExtCtrls.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QSignalBlocker>
 
@@ -100,8 +102,14 @@ TEST_F(MainFormSettings, PrintTypeIsWrittenAndAnnounced)
     FormMain->ComboBox5->setCurrentIndex(0);
     FormMain->Button15->Click();
     EXPECT_EQ(ReadIni(Section, QStringLiteral("PrintType"), QString(), IniFileName), QStringLiteral("纵向打印"));
+    // A settings file that cannot be replaced (here a folder in its place) keeps the old setting, and says so.
+    ASSERT_TRUE(QFile::remove(IniFileName));
+    ASSERT_TRUE(QDir().mkdir(IniFileName));
+    FormMain->ComboBox5->setCurrentIndex(1);
+    FormMain->Button15->Click();
     EXPECT_EQ(TModalSeam::MessageTexts(),
-              (QStringList{QStringLiteral("打印方式设置为：横向打印"), QStringLiteral("打印方式设置为：纵向打印")}));
+              (QStringList{QStringLiteral("打印方式设置为：横向打印"), QStringLiteral("打印方式设置为：纵向打印"),
+                           QStringLiteral("打印方式设置失败，无法写入设置文件")}));
 }
 
 TEST_F(MainFormSettings, TallWindowIsPutBackToItsWorkingSize)
