@@ -299,6 +299,17 @@ bool OpenRegularFile(QFile& File, const QString& FileName)
     return true;
 }
 
+const char* ArgumentNames(int argc, char** argv, QStringList& Names)
+{
+    const char* Bad = nullptr;
+    for (int I = 1; I < argc; ++I) {
+        Names.append(QFile::decodeName(argv[I]));
+        if (!Bad && QFile::encodeName(Names.back()) != argv[I])
+            Bad = argv[I];
+    }
+    return Bad;
+}
+
 TSaveResult SaveWholeFile(const QString& FileName, QByteArrayView Bytes)
 {
     QSaveFile File(FileName);

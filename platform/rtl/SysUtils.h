@@ -125,6 +125,12 @@ bool OpenRegularFile(QFile& File, const QString& FileName);
 enum class TSaveResult { srSaved, srNotCreated, srNotWritten };
 using enum TSaveResult;
 TSaveResult SaveWholeFile(const QString& FileName, QByteArrayView Bytes);
+// A command-line tool's arguments as names, read from argv before any
+// application object takes Qt's own options (-style, -platform ...) out of
+// it. Returns the first argument that no name stands for (bytes that are not
+// UTF-8 would read as other text, and a file would be made under that other
+// name), or nullptr when every one reads back as given.
+const char* ArgumentNames(int argc, char** argv, QStringList& Names);
 
 // ---------------------------------------------------------------- integers
 

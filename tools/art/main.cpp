@@ -29,9 +29,10 @@ int main(int argc, char** argv)
     // Fonts need a GUI application; no screen is needed to draw into images.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-
-    const QStringList Args = App.arguments().mid(1);
+    // Read before the application exists, which would take Qt's own options
+    // (-style, -platform ...) out of argv: they are no arguments of this tool.
+    QStringList Args;
+    const char* NotUtf8 = ArgumentNames(argc, argv, Args);
     QString OutDir, SheetFile;
     int Zoom = 2;
     for (int I = 0; I < Args.size(); ++I) {
@@ -39,13 +40,19 @@ int main(int argc, char** argv)
             SheetFile = Args[++I];
         else if (Args[I] == QLatin1String("--zoom") && I + 1 < Args.size())
             Zoom = qBound(1, Args[++I].toInt(), 8);
-        else if (!Args[I].startsWith(QLatin1String("--")) && OutDir.isEmpty())
+        else if (!Args[I].startsWith(u'-') && OutDir.isEmpty())
             OutDir = Args[I];
         else
             return Usage();
     }
     if (OutDir.isEmpty())
         return Usage();
+    if (NotUtf8) {
+        std::fprintf(stderr, "tallybridge-art: %s: the name is not UTF-8; nothing is made\n", NotUtf8);
+        return 1;
+    }
+    int AppArgc = 1;
+    QGuiApplication App(AppArgc, argv);
 
     try {
         std::vector<TArtSheetEntry> Drawn;

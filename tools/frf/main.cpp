@@ -18,8 +18,7 @@ int main(int argc, char** argv)
     // its own options (-style, -platform ...) out of the argv it is given, so
     // "OUT -style fusion" would pass for OUT alone. It is given none of them.
     QStringList Args;
-    for (int I = 1; I < argc; ++I)
-        Args.append(QFile::decodeName(argv[I]));
+    const char* NotUtf8 = ArgumentNames(argc, argv, Args);
     // OUT alone, or OUT --render DIR: anything else would be dropped without
     // a word (a misspelt --render renders nothing), so it gets the usage.
     const bool Render = Args.size() == 3 && Args[1] == QStringLiteral("--render");
@@ -30,13 +29,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tallybridge-frf OUT [--render DIR]\n");
         return 2;
     }
-    // A name that is no UTF-8 reads as other text (U+FFFD), and its folder
-    // would be made under that other name.
-    for (int I = 1; I < argc; ++I)
-        if (QFile::encodeName(Args[I - 1]) != argv[I]) {
-            std::fprintf(stderr, "tallybridge-frf: %s: the name is not UTF-8; nothing is made\n", argv[I]);
-            return 1;
-        }
+    if (NotUtf8) {
+        std::fprintf(stderr, "tallybridge-frf: %s: the name is not UTF-8; nothing is made\n", NotUtf8);
+        return 1;
+    }
     int AppArgc = 1;
     QApplication App(AppArgc, argv);
     const QString Out = Args[0];

@@ -5,8 +5,6 @@
 #include "platform/db/NewDatabase.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QFile>
-
 #include <cstdio>
 #include <cstring>
 
@@ -33,13 +31,12 @@ int main(int argc, char** argv)
         PrintUsage(stderr);
         return 2;
     }
-    // A name that is no UTF-8 reads as other text (U+FFFD), and the database
-    // would be made under that other name.
-    const QString Path = QFile::decodeName(argv[1]);
-    if (QFile::encodeName(Path) != argv[1]) {
-        std::fprintf(stderr, "tallybridge-newdb: %s: the name is not UTF-8; nothing is made\n", argv[1]);
+    QStringList Names;
+    if (const char* NotUtf8 = ArgumentNames(argc, argv, Names)) {
+        std::fprintf(stderr, "tallybridge-newdb: %s: the name is not UTF-8; nothing is made\n", NotUtf8);
         return 1;
     }
+    const QString Path = Names.front();
     try {
         CreateDatabaseFile(Path, QString::fromUtf8(reinterpret_cast<const char*>(SchemaSqlBytes)));
     } catch (const Exception& E) {
