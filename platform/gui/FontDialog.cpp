@@ -59,20 +59,22 @@ QString NearestStyle(const QString& Family, int Weight, bool Slanted)
 class TStylePickWatch : public QObject
 {
 public:
-    explicit TStylePickWatch(QAbstractItemView* AList) : QObject(AList), FList(AList)
+    explicit TStylePickWatch(QAbstractItemView* AList) : QObject(AList), FList(AList), FViewport(AList->viewport())
     {
         FList->installEventFilter(this);
-        FList->viewport()->installEventFilter(this);
+        FViewport->installEventFilter(this);
     }
     bool Picked() const { return FPicked; }
 
 protected:
+    // Also called while the list is being destroyed: only a press or a key
+    // reaches the list's own functions.
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Watched == FList->viewport()
-            && (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick))
+        const QEvent::Type Type = Event->type();
+        if (Watched == FViewport && (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick))
             FPicked = FPicked || FList->indexAt(static_cast<QMouseEvent*>(Event)->position().toPoint()).isValid();
-        if (Watched == FList && Event->type() == QEvent::KeyPress)
+        else if (Watched == FList && Type == QEvent::KeyPress)
             FPicked = FPicked || Picks(*static_cast<QKeyEvent*>(Event));
         return false;
     }
@@ -93,6 +95,7 @@ private:
     }
 
     QAbstractItemView* FList;
+    QObject* FViewport;
     bool FPicked = false;
 };
 
