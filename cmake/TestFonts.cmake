@@ -8,7 +8,7 @@
 # are those fontconfig-config and the font packages enable by default, less the
 # user's and the machine's local rules.
 
-set(TB_TEST_FONT_PACKAGES fonts-liberation fonts-dejavu-core fonts-wqy-microhei)
+set(TB_TEST_FONT_PACKAGES fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei)
 set(TB_TEST_FONTS_DIR ${CMAKE_BINARY_DIR}/test-fonts)
 set(TB_TEST_FONTS_CONF "")
 

@@ -2,10 +2,114 @@
 
 #include "platform/gui/Forms.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRawFont>
+#include <QStringListModel>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+
+// The width class of the face Font draws with (OS/2 usWidthClass: 1 ultra-
+// condensed, 5 medium, 9 ultra-expanded); a face without the table counts as
+// medium.
+int WidthClass(const QFont& Font)
+{
+    const QByteArray Table = QRawFont::fromFont(Font).fontTable("OS/2");
+    if (Table.size() < 8)
+        return 5;
+    const int Width = static_cast<uint8_t>(Table[6]) << 8 | static_cast<uint8_t>(Table[7]);
+    return Width >= 1 && Width <= 9 ? Width : 5;
+}
+
+// The family's own name of the style nearest to the weight and slant asked
+// for. Qt counts only a style named "Italic" as italic, while "Oblique" slants
+// as well; and a family may hold a weight and slant in several widths
+// ("Bold", "Condensed Bold"). Nearest is the same slant first (a family
+// without one slants its upright style itself), then the weight, then the
+// family's normal width, an italic before an oblique, and the name for a
+// fixed order: the styles come in no fixed order.
+QString NearestStyle(const QString& Family, int Weight, bool Slanted)
+{
+    QString Best;
+    std::tuple<bool, int, int, bool, QString> BestKey;
+    for (const QString& Name : QFontDatabase::styles(Family)) {
+        const QFont Face = QFontDatabase::font(Family, Name, 12);
+        const std::tuple<bool, int, int, bool, QString> Key{
+            (Face.style() != QFont::StyleNormal) != Slanted, std::abs(QFontDatabase::weight(Family, Name) - Weight),
+            std::abs(WidthClass(Face) - 5), Face.style() == QFont::StyleOblique, Name};
+        if (Best.isEmpty() || Key < BestKey) {
+            Best = Name;
+            BestKey = Key;
+        }
+    }
+    return Best;
+}
+
+// Notes whether the user picks a row of the chooser's style list, by mouse or
+// key, also the row it shows: a family with one style (or none of the weight
+// and slant asked for) shows that row from the start.
+class TStylePickWatch : public QObject
+{
+public:
+    explicit TStylePickWatch(QAbstractItemView* AList) : QObject(AList), FList(AList), FViewport(AList->viewport())
+    {
+        FList->installEventFilter(this);
+        FViewport->installEventFilter(this);
+    }
+    bool Picked() const { return FPicked; }
+
+protected:
+    // Also called while the list is being destroyed: only a press or a key
+    // reaches the list's own functions.
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        const QEvent::Type Type = Event->type();
+        if (Watched == FViewport && (Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick))
+            FPicked = FPicked || FList->indexAt(static_cast<QMouseEvent*>(Event)->position().toPoint()).isValid();
+        else if (Watched == FList && Type == QEvent::KeyPress)
+            FPicked = FPicked || Picks(*static_cast<QKeyEvent*>(Event));
+        return false;
+    }
+
+private:
+    // The keys that move through the list or type a style's first letters;
+    // those that leave it, end the dialog or copy pick nothing.
+    static bool Picks(const QKeyEvent& Key)
+    {
+        switch (Key.key()) {
+        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Home:
+        case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Space: case Qt::Key_Select:
+            return true;
+        default:
+            return !Key.text().isEmpty() && Key.text().at(0).isPrint()
+                   && !(Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        }
+    }
+
+    QAbstractItemView* FList;
+    QObject* FViewport;
+    bool FPicked = false;
+};
+
+// The chooser's style list: the one that lists the family's styles.
+QAbstractItemView* StyleList(const QFontDialog* Chooser, const QString& Family)
+{
+    const QStringList Styles = QFontDatabase::styles(Family);
+    for (QAbstractItemView* List : Chooser->findChildren<QAbstractItemView*>())
+        if (auto* Model = qobject_cast<QStringListModel*>(List->model()); Model && Model->stringList() == Styles)
+            return List;
+    return nullptr;
+}
+
+} // namespace
 
 TFontDialog::TFontDialog(QObject* AOwner) : QObject(AOwner), FFont(std::make_unique<TFont>())
 {
@@ -40,19 +144,18 @@ bool TFontDialog::Execute()
     // The chooser finds its style row by the style's name, which Qt's
     // translations give in their own words ("标准 (Normal)") where the list
     // has the family's ("Regular"): it would show its first row instead. The
-    // family's own name of the weight and slant asked for is found by all.
+    // family's own name of the style nearest to the font's is found by all.
     const QString Family = Start.family();
-    for (const QString& Name : QFontDatabase::styles(Family))
-        if (QFontDatabase::weight(Family, Name) == Start.weight()
-            && QFontDatabase::italic(Family, Name) == Start.italic()) {
-            Start.setStyleName(Name);
-            break;
-        }
+    Start.setStyleName(NearestStyle(Family, Start.weight(), Start.italic()));
     Chooser->setCurrentFont(Start);
     // What it shows at first may differ from the font (a name it draws with
     // another family, a style the family lacks): what the user leaves as shown
-    // keeps the font's own value.
+    // keeps the font's own value. A style row the user picks gives its weight
+    // and slant also where it is the row shown from the start (a family with
+    // one style, or none of the font's weight and slant).
     const QFont Shown = Chooser->currentFont();
+    QAbstractItemView* Styles = StyleList(Chooser, Family);
+    const TStylePickWatch* Watch = Styles ? new TStylePickWatch(Styles) : nullptr;
     QObject::connect(Chooser, &QDialog::accepted, &Form, [&Form] { Form.SetModalResult(mrOk); });
     QObject::connect(Chooser, &QDialog::rejected, &Form, [&Form] { Form.SetModalResult(mrCancel); });
     Form.SetCaption(Chooser->windowTitle());
@@ -65,17 +168,21 @@ bool TFontDialog::Execute()
     if (Chosen.pointSize() > 0 && Chosen.pointSize() != Shown.pointSize())
         FFont->SetSize(Chosen.pointSize());
     TFontStyles Style = FFont->Style();
-    const std::pair<TFontStyle, bool (QFont::*)() const> Parts[] = {
-        {fsBold, &QFont::bold}, {fsItalic, &QFont::italic}, {fsUnderline, &QFont::underline},
-        {fsStrikeOut, &QFont::strikeOut}};
-    for (const auto& [Part, Has] : Parts) {
-        if ((Chosen.*Has)() == (Shown.*Has)())
-            continue;
-        if ((Chosen.*Has)())
+    const auto Take = [&Style](TFontStyle Part, bool On) {
+        if (On)
             Style << Part;
         else
             Style >> Part;
-    }
+    };
+    const bool StylePicked = Watch && Watch->Picked();
+    if (StylePicked || Chosen.bold() != Shown.bold())
+        Take(fsBold, Chosen.bold());
+    if (StylePicked || Chosen.italic() != Shown.italic())
+        Take(fsItalic, Chosen.italic());
+    if (Chosen.underline() != Shown.underline())
+        Take(fsUnderline, Chosen.underline());
+    if (Chosen.strikeOut() != Shown.strikeOut())
+        Take(fsStrikeOut, Chosen.strikeOut());
     FFont->SetStyle(Style);
     return true;
 }

@@ -214,23 +214,6 @@ auto LayoutFields(TfrPage* P)
                     P->RightMargin, P->BottomMargin, P->ColumnGap, P->Columns);
 }
 
-TfrPageLayout LayoutOf(const TfrPage* P)
-{
-    TfrPageLayout L;
-    L.Size = P->Size;
-    L.Width = P->Width;
-    L.Height = P->Height;
-    L.Landscape = P->Orientation == poLandscape;
-    L.UseMargins = P->UseMargins != 0;
-    L.Margins[0] = P->LeftMargin;
-    L.Margins[1] = P->TopMargin;
-    L.Margins[2] = P->RightMargin;
-    L.Margins[3] = P->BottomMargin;
-    L.ColumnGap = P->ColumnGap;
-    L.Columns = P->Columns;
-    return L;
-}
-
 // Whether giving View the value Value (pixels for a position or size) keeps
 // it within the limits the designer draws in.
 bool KeepsWithinLimits(const TfrView* View, const QString& Name, bool Size, const Variant& Value)
@@ -305,7 +288,7 @@ bool TfrDesignerForm::ApplyPageProperty(const QString& Name, const QString& Text
         frRaiseInvalidValue(Text);
     }
     if (Page->PageType == ptReport && !TypeChange && LayoutFields(Page) != Before) {
-        if (const QString Error = frPageLayoutError(LayoutOf(Page)); !Error.isEmpty()) {
+        if (const QString Error = frPageLayoutError(Page->Layout()); !Error.isEmpty()) {
             LayoutFields(Page) = Before;
             throw EConvertError(Error);
         }

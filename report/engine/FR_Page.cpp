@@ -2,6 +2,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 #include "report/engine/FR_Band.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Class.h"
@@ -352,24 +353,56 @@ constexpr double MaxPaperMM = 1200;
 // A margin or column gap as wide as the largest paper, in pixels.
 const int MaxLengthPx = static_cast<int>(std::nearbyint(MaxPaperMM * 18 / 5));
 
-// The size in layout pixels of paper Size as the page is laid out: a table
+// The sides of paper Size as the page is laid out, in tenths of a mm: a table
 // paper turned for landscape, an unknown code counting as A4; the custom
-// paper's Width x Height (tenths of a mm) are its sides as laid out already:
-// the engine printer takes them as given in either orientation.
-QSize PaperPixels(int Size, int Width, int Height, bool Landscape)
+// paper's Width x Height are its sides as laid out already: the engine printer
+// takes them as given in either orientation.
+QSize PaperTenths(int Size, int Width, int Height, bool Landscape)
 {
-    const auto Px = [](int Tenths) { return static_cast<int>(std::nearbyint(Tenths / 254.0 * frPaperPixelsPerInch)); };
     if (Size == frCustomPaper)
-        return QSize(Px(Width), Px(Height));
+        return QSize(Width, Height);
     const TfrPaperInfo* Paper = frFindPaper(Size);
     Width = Paper ? Paper->Width : 2100;
     Height = Paper ? Paper->Height : 2970;
-    return Landscape ? QSize(Px(Height), Px(Width)) : QSize(Px(Width), Px(Height));
+    return Landscape ? QSize(Height, Width) : QSize(Width, Height);
+}
+
+int TenthsToPixels(int Tenths)
+{
+    return static_cast<int>(std::nearbyint(Tenths / 254.0 * frPaperPixelsPerInch));
+}
+
+// Where a layout within the limits does not fit its paper.
+enum class TLayoutFit { Fits, Across, Down, Columns };
+
+TLayoutFit LayoutFit(const TfrPageLayout& L)
+{
+    const QSize Tenths = PaperTenths(L.Size, L.Width, L.Height, L.Landscape);
+    const QSize Paper(TenthsToPixels(Tenths.width()), TenthsToPixels(Tenths.height()));
+    if (L.UseMargins && L.Margins[0] + L.Margins[2] >= Paper.width())
+        return TLayoutFit::Across;
+    if (L.UseMargins && L.Margins[1] + L.Margins[3] >= Paper.height())
+        return TLayoutFit::Down;
+    const int Room = L.UseMargins ? Paper.width() - L.Margins[0] - L.Margins[2] : Paper.width();
+    if (L.Columns >= 1 && (Room - (L.Columns - 1) * L.ColumnGap) / L.Columns < 1)
+        return TLayoutFit::Columns;
+    return TLayoutFit::Fits;
+}
+
+// A length as the page options show millimetres.
+QString MM(double Value)
+{
+    return FloatToStrF(Value, TFloatFormat::ffGeneral, 4, 0);
+}
+
+QString PixelsMM(int Pixels)
+{
+    return MM(Pixels * 5.0 / 18);
 }
 
 } // namespace
 
-QString frPageLayoutError(const TfrPageLayout& L)
+QString frPageLimitError(const TfrPageLayout& L)
 {
     if (L.Columns < 0 || L.Columns > frMaxBandColumns)
         return QStringLiteral("'%1' is not a valid integer value").arg(L.Columns);
@@ -382,12 +415,66 @@ QString frPageLayoutError(const TfrPageLayout& L)
             return LoadEngineString(55682);
     if (L.ColumnGap < 0 || L.ColumnGap > MaxLengthPx)
         return LoadEngineString(55683);
-    const QSize Paper = PaperPixels(L.Size, L.Width, L.Height, L.Landscape);
-    if (L.UseMargins && (L.Margins[0] + L.Margins[2] >= Paper.width() || L.Margins[1] + L.Margins[3] >= Paper.height()))
+    return QString();
+}
+
+QString frPageLayoutError(const TfrPageLayout& L)
+{
+    if (QString Error = frPageLimitError(L); !Error.isEmpty())
+        return Error;
+    switch (LayoutFit(L)) {
+    case TLayoutFit::Across:
+    case TLayoutFit::Down:
         return LoadEngineString(55682);
-    const int Room = L.UseMargins ? Paper.width() - L.Margins[0] - L.Margins[2] : Paper.width();
-    if (L.Columns >= 1 && (Room - (L.Columns - 1) * L.ColumnGap) / L.Columns < 1)
+    case TLayoutFit::Columns:
         return LoadEngineString(55683);
+    case TLayoutFit::Fits:
+        break;
+    }
+    return QString();
+}
+
+TfrPageLayout TfrPage::Layout() const
+{
+    TfrPageLayout L;
+    L.Size = Size;
+    L.Width = Width;
+    L.Height = Height;
+    L.Landscape = Orientation == poLandscape;
+    L.UseMargins = UseMargins != 0;
+    L.Margins[0] = LeftMargin;
+    L.Margins[1] = TopMargin;
+    L.Margins[2] = RightMargin;
+    L.Margins[3] = BottomMargin;
+    L.ColumnGap = ColumnGap;
+    L.Columns = Columns;
+    return L;
+}
+
+QString TfrPage::LayoutFitError() const
+{
+    const TfrPageLayout L = Layout();
+    const QSize Tenths = PaperTenths(L.Size, L.Width, L.Height, L.Landscape);
+    const QString Head = Name + QStringLiteral(": ");
+    switch (LayoutFit(L)) {
+    case TLayoutFit::Across:
+        return Head + LoadEngineString(55682)
+               + QStringLiteral(" Left margin %1 mm and right margin %2 mm on a paper %3 mm wide.")
+                     .arg(PixelsMM(LeftMargin), PixelsMM(RightMargin), MM(Tenths.width() / 10.0));
+    case TLayoutFit::Down:
+        return Head + LoadEngineString(55682)
+               + QStringLiteral(" Top margin %1 mm and bottom margin %2 mm on a paper %3 mm high.")
+                     .arg(PixelsMM(TopMargin), PixelsMM(BottomMargin), MM(Tenths.height() / 10.0));
+    case TLayoutFit::Columns: {
+        const int Room = TenthsToPixels(Tenths.width()) - (L.UseMargins ? LeftMargin + RightMargin : 0);
+        return Head + LoadEngineString(55683)
+               + QStringLiteral(" %1 columns with a gap of %2 mm in %3 mm.")
+                     .arg(Columns)
+                     .arg(PixelsMM(ColumnGap), PixelsMM(Room));
+    }
+    case TLayoutFit::Fits:
+        break;
+    }
     return QString();
 }
 
@@ -428,8 +515,11 @@ void TfrPage::LoadFromStream(TStream& Stream)
     } else {
         CreateUniqueName();
     }
-    // Paper, margins and columns the page options would refuse are damage:
-    // past them the bounds overflow and the columns never end.
+    // Lengths and counts past any paper are damage: past them the bounds
+    // overflow. Margins and columns that only do not fit this paper are kept
+    // (an earlier reading of a custom landscape sheet took some that do not
+    // fit it as laid out now): the designer opens the form to correct them,
+    // and the preparation says why it cannot form the page.
     TfrPageLayout Layout;
     Layout.Size = ASize;
     Layout.Width = AWidth;
@@ -442,7 +532,7 @@ void TfrPage::LoadFromStream(TStream& Stream)
     Layout.Margins[3] = BottomMargin;
     Layout.ColumnGap = ColumnGap;
     Layout.Columns = Columns;
-    if (const QString Error = frPageLayoutError(Layout); !Error.isEmpty())
+    if (const QString Error = frPageLimitError(Layout); !Error.isEmpty())
         throw EReadError(QStringLiteral("Page %1 of the report form: %2").arg(Name, Error));
     // So are a dialog's bounds past the lengths of a view.
     const double L = FormLeft, T = FormTop, W = FormWidth, H = FormHeight;

@@ -92,9 +92,14 @@ struct TfrPageLayout
 // Why Layout cannot be stored, in the page options' words, or "" when it can:
 // a custom paper side of 1 to 1200 mm, margins and column gap no wider than
 // that, room left between the margins and for every column, and at most as
-// many columns as a band takes (frMaxBandColumns). The page options, the
-// page's rows of the inspector and the form reader refuse the same.
+// many columns as a band takes (frMaxBandColumns). The page options and the
+// page's rows of the inspector refuse the same.
 QString frPageLayoutError(const TfrPageLayout& Layout);
+// The part of that check that holds whatever the paper: lengths and counts
+// past these are damage to the form reader. Margins and columns that only do
+// not fit the paper are read, so that the designer can correct them; the
+// preparation refuses them (TfrPage::LayoutFitError).
+QString frPageLimitError(const TfrPageLayout& Layout);
 
 class TfrPage : public TfrObject
 {
@@ -156,6 +161,11 @@ public:
     // Paper: hands the values to the engine printer and takes back what it accepted.
     void ChangePaper(int32_t ASize, int32_t AWidth, int32_t AHeight, int32_t ABin,
                      TPrinterOrientation AOrientation);
+    // The paper, margins and columns as the page options store them.
+    TfrPageLayout Layout() const;
+    // Why the page's margins or columns do not fit its paper as laid out, in
+    // the page options' words naming the page and the lengths, or "".
+    QString LayoutFitError() const;
     int GetLeftBound() const;
     int GetTopBound() const;
     int GetRightBound() const;

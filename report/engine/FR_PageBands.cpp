@@ -139,6 +139,12 @@ void TfrPage::InitReport()
         return;
     }
     if (PageType == ptReport) {
+        // The form reader keeps margins and columns that do not fit the
+        // paper, for the designer to correct; no page is formed with them.
+        if (const QString Error = LayoutFitError(); !Error.isEmpty()) {
+            CurView = nullptr;   // the page is at fault, not a view drawn before
+            throw Exception(Error);
+        }
         FreeBands();
         for (int Typ = 0; Typ < frBandTypeCount; ++Typ)
             Bands[Typ] = NewBand(static_cast<uint8_t>(Typ));

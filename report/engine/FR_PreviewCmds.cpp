@@ -142,9 +142,8 @@ void TakePaper(TDeviceMode& Mode, const QPageSize& Size)
 }
 
 // Why a report page cannot take the paper and margins chosen, in the page
-// options' words, or "" when it can. The form reader refuses what the page
-// options refuse, and a preparation reads its template back: a page beyond
-// them would come back as an empty report.
+// options' words, or "" when it can: the page options refuse the same, and
+// the preparation that follows could not form such a page.
 QString PaperError(const TfrPage* Page, const TDeviceMode& Mode, const QMargins& Margins)
 {
     TfrPageLayout L;

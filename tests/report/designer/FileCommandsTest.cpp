@@ -445,6 +445,57 @@ TEST_F(FileCommandsTest, NoPreviewAfterAFailedPreparation)
     EXPECT_EQ(Designer->Page, Page());
 }
 
+// A template saved when a custom landscape sheet's sides were read turned:
+// 60 mm side margins, which fit 300 mm across, on a sheet that prints 100 mm
+// across. The designer opens it as it stands, so that they can be corrected;
+// its preview, in one pass and in two, says what does not fit.
+TEST_F(FileCommandsTest, TemplateWhoseMarginsDoNotFitItsPaperOpensAndSaysWhyItDoesNotPrint)
+{
+    const QString Name = Path(QStringLiteral("Bill.frf"));
+    Report.SetShowProgress(false);
+    Open();
+    for (const bool TwoPass : {false, true}) {
+        SCOPED_TRACE(TwoPass ? "two passes" : "one pass");
+        {
+            TfrReport Old;
+            CurReport = &Old;
+            Old.Pages()->Add();
+            TfrPage* P = Old.Pages()->Pages(0);
+            P->ChangePaper(frCustomPaper, 1000, 3000, frNoBin, poLandscape);
+            P->LeftMargin = P->RightMargin = 216;
+            auto Band = CreateViewByType(gtBand, QString());
+            Band->SetName(QStringLiteral("Band1"));
+            Band->SetBounds(0, 40, 300, 40);
+            P->Add(std::move(Band));
+            Old.SetDoublePass(TwoPass);
+            Old.SaveToFile(Name);
+        }
+        CurReport = &Report;
+        TModalSeam::ClearMessages();
+        QStringList Shown;
+        TModalHandlers H(
+            [&](TForm* F) {
+                Shown << QString::fromLatin1(typeid(*F).name());
+                return mrOk;
+            },
+            [](const TMessageRequest&) { return mrOk; }, [&](const TFileRequest&) { return Name; });
+        Designer->FileBtn2Click();
+        EXPECT_EQ(TModalSeam::MessageTexts(), QStringList());
+        EXPECT_EQ(Designer->FileName(), Name);
+        // Its band spans the sheet as it prints: 361 pixels, 100 mm.
+        EXPECT_EQ(QStringLiteral("%1 %2x%3 %4 %5,%6 ").arg(Page()->Size).arg(Page()->Width).arg(Page()->Height)
+                          .arg(Page()->Orientation).arg(Page()->LeftMargin).arg(Page()->RightMargin)
+                      + PageText(),
+                  QStringLiteral("256 1000x3000 1 216,216 Band1 0,40 361x40"));
+        Designer->FileBtn4Click();
+        EXPECT_EQ(TModalSeam::MessageTexts(),
+                  QStringList{QStringLiteral("An error occured during calculating\r\rReport: \r\rPage1: The margins "
+                                             "leave no room on the paper. Left margin 60 mm and right margin 60 mm "
+                                             "on a paper 100 mm wide.")});
+        EXPECT_FALSE(Shown.join(u' ').contains(QStringLiteral("TfrPreviewForm")));
+    }
+}
+
 // Open and Save as start in the folder of the open template, or in the
 // program's templates while the report has no file.
 TEST_F(FileCommandsTest, OpenAndSaveAsStartWhereTheTemplatesAre)

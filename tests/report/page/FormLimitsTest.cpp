@@ -2,7 +2,9 @@
 // past them: past them the form is refused as damaged; at them it reads back
 // as written, draws only what its surface shows, prepares, and opens in the
 // designer with a backing image no larger than a screen (this program runs
-// under the sanitizers, so an overflow fails it too).
+// under the sanitizers, so an overflow fails it too). Margins and columns
+// that do not fit the paper read and open alike, and the preparation says why
+// it cannot form the page.
 #include "PreparedTestUtil.h"
 
 #include "platform/gui/ModalSeam.h"
@@ -88,6 +90,7 @@ struct TLimitRow
     std::function<void(TfrReport&)> Change;
     bool Refused;
     bool ExtraPage = false;
+    const char* Unfit = nullptr;   // what the preparation says instead of forming the page
 };
 
 void PrintTo(const TLimitRow& Row, std::ostream* Out)
@@ -159,15 +162,22 @@ TEST_P(FormLimitsTest, IsRefusedPastTheLimitAndWorksAtIt)
               }),
               MaxDrawCalls);
 
-    ASSERT_TRUE(Report.PrepareReport());
-    TfrEMFPages& Pages = *Report.EMFPages();
-    ASSERT_GE(Pages.Count(), 1);
-    TfrPageInfo& Info = *Pages.Items(0);
-    EXPECT_LT(DrawCalls(Info.PagePrnInfo, [&](TCanvas& C) {
-                  Info.OnScreen = true;
-                  Pages.Draw(0, &C, QRect(0, 0, Info.PagePrnInfo.PaperWidthPx, Info.PagePrnInfo.PaperHeightPx));
-              }),
-              MaxDrawCalls);
+    if (Row.Unfit) {
+        EXPECT_FALSE(Report.PrepareReport());
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("Error:An error occured during calculating\r\rReport: \r\r")
+                                        + QString::fromLatin1(Row.Unfit)});
+        EXPECT_EQ(Report.EMFPages()->Count(), 0);
+    } else {
+        ASSERT_TRUE(Report.PrepareReport());
+        TfrEMFPages& Pages = *Report.EMFPages();
+        ASSERT_GE(Pages.Count(), 1);
+        TfrPageInfo& Info = *Pages.Items(0);
+        EXPECT_LT(DrawCalls(Info.PagePrnInfo, [&](TCanvas& C) {
+                      Info.OnScreen = true;
+                      Pages.Draw(0, &C, QRect(0, 0, Info.PagePrnInfo.PaperWidthPx, Info.PagePrnInfo.PaperHeightPx));
+                  }),
+                  MaxDrawCalls);
+    }
 
     Designer = std::make_unique<TfrDesignerForm>(1);
     frDesigner = Designer.get();
@@ -194,11 +204,11 @@ void Custom(TfrPage* P, int Width, int Height)
     P->Height = Height;
 }
 
-// Custom 300 x 100 mm landscape with margins Side px left and right, Ends px
-// top and bottom.
-void LandscapeCustom(TfrPage* P, int Side, int Ends)
+// Custom Width x Height tenths landscape (300 x 100 mm unless given) with
+// margins Side px left and right, Ends px top and bottom.
+void LandscapeCustom(TfrPage* P, int Side, int Ends, int Width = 3000, int Height = 1000)
 {
-    Custom(P, 3000, 1000);
+    Custom(P, Width, Height);
     P->Orientation = poLandscape;
     P->LeftMargin = P->RightMargin = Side;
     P->TopMargin = P->BottomMargin = Ends;
@@ -250,17 +260,28 @@ const TLimitRow LimitRows[] = {
     // A custom landscape sheet is laid out as given: 300 mm across, 100 down.
     {"LandscapeCustomSheetWithWideSideMargins",
      [](TfrReport& R) { LandscapeCustom(FirstPage(R), 432, 0); }, false},
-    {"LandscapeCustomSheetWithTallTopAndBottom",
-     [](TfrReport& R) { LandscapeCustom(FirstPage(R), 0, 360); }, true},
+    {"LandscapeCustomSheetWithTallTopAndBottom", [](TfrReport& R) { LandscapeCustom(FirstPage(R), 0, 360); },
+     false, false,
+     "Page1: The margins leave no room on the paper. Top margin 100 mm and bottom margin 100 mm on a paper 100 mm "
+     "high."},
+    // Saved when a landscape sheet's sides were read turned: 60 mm side
+    // margins on a sheet that prints 100 mm across.
+    {"SheetOfTheEarlierLandscapeReading", [](TfrReport& R) { LandscapeCustom(FirstPage(R), 216, 0, 1000, 3000); },
+     false, false,
+     "Page1: The margins leave no room on the paper. Left margin 60 mm and right margin 60 mm on a paper 100 mm "
+     "wide."},
     {"NegativeMargin", [](TfrReport& R) { FirstPage(R)->TopMargin = -1; }, true},
     {"MarginsLeavingAPixel", [](TfrReport& R) { FirstPage(R)->LeftMargin = 400; FirstPage(R)->RightMargin = 357; },
      false},
     {"MarginsLeavingNone", [](TfrReport& R) { FirstPage(R)->LeftMargin = 400; FirstPage(R)->RightMargin = 358; },
-     true},
+     false, false,
+     "Page1: The margins leave no room on the paper. Left margin 111.1 mm and right margin 99.44 mm on a paper "
+     "210 mm wide."},
     {"PageOf255Columns", [](TfrReport& R) { FirstPage(R)->Columns = 255; }, false},
     {"PageOf256Columns", [](TfrReport& R) { FirstPage(R)->Columns = 256; }, true},
     {"PageColumnsOfAPixel", [](TfrReport& R) { FirstPage(R)->Columns = 2; FirstPage(R)->ColumnGap = 756; }, false},
-    {"PageColumnsOfNone", [](TfrReport& R) { FirstPage(R)->Columns = 2; FirstPage(R)->ColumnGap = 757; }, true},
+    {"PageColumnsOfNone", [](TfrReport& R) { FirstPage(R)->Columns = 2; FirstPage(R)->ColumnGap = 757; }, false,
+     false, "Page1: The columns do not fit on the page. 2 columns with a gap of 210.3 mm in 210.6 mm."},
     {"WidestColumnGap", [](TfrReport& R) { FirstPage(R)->ColumnGap = 4320; }, false},
     {"ColumnGapWiderStill", [](TfrReport& R) { FirstPage(R)->ColumnGap = 4321; }, true},
     {"DialogEndingAtTheRightLimit", [](TfrReport& R) { DialogOf(R, 100000 - 220); }, false},
