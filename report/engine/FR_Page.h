@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/rtl/Classes.h"
+#include "report/engine/FR_KeptAnswers.h"
 #include "report/engine/FR_View.h"
 
 class TForm;
@@ -51,11 +52,14 @@ constexpr int32_t frNoBin = 65535;
 constexpr int32_t frCustomPaper = 256;
 
 // A recorded action of a page formed as a subreport: 0 show the band, 1 rewind
-// its data source, 2 advance it.
+// its data source (named Source as it was recorded), 2 advance it. A show
+// keeps what the band's scripts, run as it was recorded, were answered.
 struct TfrRecAction
 {
     TfrBand* Band = nullptr;
     uint8_t Action = 0;
+    QString Source;
+    std::shared_ptr<const TfrKeptAnswers::TSet> Answers;
 };
 
 // The report's script interpreter, installed by the engine's start-up object.
