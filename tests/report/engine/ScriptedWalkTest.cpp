@@ -295,11 +295,14 @@ TMemDataSet* SevenCustomers(TEngineTest& T,
 
 } // namespace
 
-// A script that names no source runs when its band prints and only then: the
-// codes of the customers without documents, which are no numbers, are added
-// up only when the master prints with an empty detail, and a value handler
-// counting behind SEQ numbers the printed masters alone. A script that can
-// name a source is asked for every master, once, and prints what it read then.
+// Where no script before a detail's first record can name a source, each
+// runs when its band prints and only then: the codes of the customers without
+// documents, which are no numbers, are added up only when the master prints
+// with an empty detail, and a value handler counting behind SEQ numbers the
+// printed masters alone. Where one can (the master's own or the detail's),
+// the master's script runs ahead for every master: it asks once per master
+// and prints what it read then, and for a master that does not print it
+// fails nothing and counts nothing.
 TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
 {
     struct TRow
@@ -309,8 +312,10 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
         bool PrintIfEmpty;
         const char* Expected;   // the texts, or the error's message
         int Calls;              // of SEQ per pass
+        const char* Detail = "";
     };
     const char* const Adds = "T := T + [Cust.Code] + 1";
+    const char* const Names = "DD.DataSource := 'frDocs'";
     const TRow Rows[] = {
         {"MD", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0},
         {"MD", Adds, true, "Object: MD\r\rCould not convert variant of type (String) into type (Double)", 0},
@@ -318,6 +323,11 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
         {"DH", Adds, true, "0.Alpha d1 d2 0.Beta 0.Gamma 0.Delta 0.Eps d1 0.Zeta d1 0.Omega T=15", 0},
         {"MD", "N := [SEQ]", false, "1.Alpha d1 d2 2.Eps d1 3.Zeta d1 T=0", 3},
         {"MD", "N := [SEQ]; DD.DataSource := 'frDocs'", false, "1.Alpha d1 d2 5.Eps d1 6.Zeta d1 T=0", 7},
+        {"MD", "N := [SEQ]", false, "1.Alpha d1 d2 5.Eps d1 6.Zeta d1 T=0", 7, Names},
+        {"MD", "T := T + [Cust.Code] + 1; DD.DataSource := 'frDocs'", false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15",
+         0},
+        {"MD", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0, Names},
+        {"MD", "T := T + 1", false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=3", 0, Names},
     };
     SevenCustomers(*this);
     int Calls = 0;
@@ -330,8 +340,8 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
     };
     for (const TRow& Row : Rows) {
         for (bool TwoPasses : {false, true}) {
-            SCOPED_TRACE(std::string(Row.On) + ": " + Row.Script + (Row.PrintIfEmpty ? ", print if detail empty" : "") +
-                         (TwoPasses ? ", two passes" : ""));
+            SCOPED_TRACE(std::string(Row.On) + ": " + Row.Script + " DD: " + Row.Detail +
+                         (Row.PrintIfEmpty ? ", print if detail empty" : "") + (TwoPasses ? ", two passes" : ""));
             while (Page->Count() > 0)
                 Page->Delete(0);
             Report->SetDoublePass(TwoPasses);
@@ -344,6 +354,7 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
             Band(btReportSummary, "RS", 120, 20);
             Memo("RSm", 120, "T=[T]");
             Page->FindObject(Row.On)->Script()->SetText(QStringLiteral("begin %1 end").arg(Row.Script));
+            Page->FindObject("DD")->Script()->SetText(Row.Detail);
             Calls = PassCalls[0] = PassCalls[1] = 0;
             const bool Prepared = Report->PrepareReport();
             EXPECT_EQ(Prepared ? Texts() : frErrorText.section(u'\r', 3).toStdString(), Row.Expected);
@@ -493,29 +504,35 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
     }
 }
 
-// A method that changes its object (a memo's Add) in a script asked ahead acts
-// when its band prints, once, and not for a master that does not print. The
-// log, printed first, keeps the first pass's lines in the second.
+// A method that changes its object (a memo's Add) in a script run ahead, the
+// master's naming its detail's source or the detail's, acts when its band
+// prints, once, and not for a master that does not print. The log, printed
+// first, keeps the first pass's lines in the second.
 TEST_F(TEngineTest, AMethodThatChangesItsObjectActsOnlyWhenItsBandPrints)
 {
     SevenCustomers(*this);
     const char* Expected[] = {" Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 added 4",
                               "Alpha/Gamma/Zeta/Omega Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 added 8"};
-    for (bool TwoPasses : {false, true}) {
-        SCOPED_TRACE(TwoPasses ? "two passes" : "one pass");
-        while (Page->Count() > 0)
-            Page->Delete(0);
-        Report->SetDoublePass(TwoPasses);
-        Band(btMasterData, "MD", 10, 20, "frCust")->Script()->SetText(QStringLiteral(
-            "begin Log.Lines.Add([Cust.Name]); "
-            "if [Cust.Kind] = 'sale' then DD.DataSource := 'frDocs' else DD.DataSource := 'frBuys' end"));
-        Memo("MDm", 10, "[Cust.Name]");
-        Band(btDetailData, "DD", 40, 20, "frDocs");
-        Memo("DDm", 40, "d[LINE#]");
-        Band(btMasterFooter, "MF", 70, 20);
-        Memo("MFm", 70, "added [Log.Lines.Count]");
-        Memo("Log", 200, "");
-        ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
-        EXPECT_EQ(Texts(), Expected[TwoPasses]);
+    const QString Names = "if [Cust.Kind] = 'sale' then DD.DataSource := 'frDocs' else DD.DataSource := 'frBuys'";
+    for (const char* NamingOn : {"MD", "DD"}) {
+        for (bool TwoPasses : {false, true}) {
+            SCOPED_TRACE(std::string("naming on ") + NamingOn + (TwoPasses ? ", two passes" : ""));
+            while (Page->Count() > 0)
+                Page->Delete(0);
+            Report->SetDoublePass(TwoPasses);
+            Band(btMasterData, "MD", 10, 20, "frCust");
+            Memo("MDm", 10, "[Cust.Name]");
+            Band(btDetailData, "DD", 40, 20, "frDocs");
+            Memo("DDm", 40, "d[LINE#]");
+            Band(btMasterFooter, "MF", 70, 20);
+            Memo("MFm", 70, "added [Log.Lines.Count]");
+            Memo("Log", 200, "");
+            const bool OnMaster = NamingOn == std::string("MD");
+            Page->FindObject("MD")->Script()->SetText("begin Log.Lines.Add([Cust.Name]); " +
+                                                      (OnMaster ? Names : QString()) + " end");
+            Page->FindObject("DD")->Script()->SetText(OnMaster ? QString() : Names);
+            ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+            EXPECT_EQ(Texts(), Expected[TwoPasses]);
+        }
     }
 }
