@@ -385,6 +385,7 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         const char* IsBuy;
         int Calls;            // questions per pass
         bool Sub = false;     // the customers on a subreport page
+        bool Title = true;    // a title starting the variables
     };
     const TRow Rows[] = {
         {"the field", "", "", "DD", "[Cust.Kind] = 'buy'", 0},
@@ -392,6 +393,7 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         {"a memo script of the master", "MDm", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"a group header", "GH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"the detail header", "DH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"the master's script, the first to set it", "MD", "K := [Cust.Kind]", "DD", "K = 'buy'", 0, false, false},
         {"the application's function of a variable", "MD", "V := [Cust.Name]", "DD", "KINDOF(V) = 'buy'", 10},
         {"the value handler reading a variable", "MD", "V := [Cust.Name]", "DD", "KINDV = 'buy'", 10},
         {"a message box naming a variable", "MD", "V := [Cust.Name]", "DD",
@@ -400,6 +402,8 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         {"a read-only method after changing ones", "MD",
          "LogM.Lines.Clear; LogM.Lines.Add('-'); LogM.Lines.Add([Cust.Kind]); P := LogM.Lines.IndexOf('buy')", "DD",
          "P = 1", 0},
+        {"a measured height after changing methods", "MD",
+         "LogM.Lines.Clear; if [Cust.Kind] = 'buy' then LogM.Lines.Add('b'); H := LogM.CalcHeight()", "DD", "H > 0", 0},
         {"the application's function, in the master", "", "", "MD", "KINDOF([Cust.Name]) = 'buy'", 7},
         {"a message box, in the master", "", "", "MD", "MessageBox([Cust.Name], 'Q', 4) = 6", 7},
         {"an input box, in the master", "", "", "MD", "Input([Cust.Name], '') = 'buy'", 7},
@@ -450,7 +454,8 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
             Report->Pages()->Delete(1);
         while (Page->Count() > 0)
             Page->Delete(0);
-        Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin K := ''; V := ''; P := -1 end");
+        if (Row.Title)
+            Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin K := ''; V := ''; P := -1; H := 0 end");
         TfrPage* On = Page;
         if (Row.Sub) {
             Report->Pages()->Add();
@@ -485,7 +490,8 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
                     SCOPED_TRACE(std::string(Row.Name) + (PrintIfEmpty ? ", print if detail empty" : "") +
                                  (TwoPasses ? ", two passes" : "") + (Reversed ? ", reversed" : ""));
                     // The twin: the same report deciding from the field, on the page.
-                    Build({Row.Name, Row.SetOn, Row.Set, "DD", "[Cust.Kind] = 'buy'", 0}, PrintIfEmpty, Reversed);
+                    Build({Row.Name, Row.SetOn, Row.Set, "DD", "[Cust.Kind] = 'buy'", 0, false, Row.Title}, PrintIfEmpty,
+                          Reversed);
                     ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
                     const std::string Twin = Texts();
                     if (!*Row.SetOn)
