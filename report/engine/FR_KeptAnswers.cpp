@@ -206,10 +206,15 @@ struct TfrAnsweringRun::TRun
     TRunning Scope{nullptr};
 };
 
-TfrAnsweringRun::TfrAnsweringRun(const TStrings* Script) : F(std::make_unique<TRun>())
+TfrAnsweringRun::TfrAnsweringRun(const TStrings* Script)
 {
+    // Nothing kept and nothing run ahead: no script's answers are running
+    // either, and this one asks alone.
     std::map<const TStrings*, TEntry>& S = Store();
     const bool Ahead = TfrAheadState::Active();
+    if (!Ahead && S.empty())
+        return;
+    F = std::make_unique<TRun>();
     auto It = S.find(Script);
     if (Ahead && It == S.end())
         It = S.emplace(Script, TEntry{AheadOwner, {}, 0}).first;
@@ -225,7 +230,7 @@ TfrAnsweringRun::TfrAnsweringRun(const TStrings* Script) : F(std::make_unique<TR
 
 TfrAnsweringRun::~TfrAnsweringRun()
 {
-    if (!F->Entry)
+    if (!F || !F->Entry)
         return;
     if (F->Cursor.Asking) {
         // What a run before asked beyond this one's questions was for another way through the script.
@@ -397,8 +402,8 @@ bool TfrAheadState::Active()
 
 void TfrAheadState::Touch(TfrObject* Obj)
 {
-    auto* View = dynamic_cast<TfrView*>(Obj);
-    if (!Innermost || !View)
+    auto* View = Innermost ? dynamic_cast<TfrView*>(Obj) : nullptr;
+    if (!View)
         return;
     std::vector<std::unique_ptr<TViewState>>& Views = Innermost->F->Views;
     if (std::none_of(Views.begin(), Views.end(), [View](const auto& S) { return S->View == View; }))
