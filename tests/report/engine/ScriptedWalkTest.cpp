@@ -365,15 +365,16 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
 
 // The customer's kind decides which source the documents come from, in the
 // detail's script: read from the field (the twin each row must print as), or
-// from a value a script before it leaves (the master's, its memo's, a group
-// header's, the detail header's), or asked of the application or the user
-// about such a value (its function of it, its value handler reading it, a
-// message box or an input box naming it), or from a read-only method after
-// methods that change its memo; or in the master's own script. Every row
-// prints as its twin with "Print if detail empty" and without, in one pass
-// and two, with the branches either way round, and on a subreport page as on
-// the page. Gamma and Zeta have records of both kinds, so a decision for
-// another customer shows. Each question is asked once per master and output.
+// from a value a script before it leaves (the master's, its memo's, its
+// child's, a group header's, the detail header's), or asked of the
+// application or the user about such a value (its function of it, its value
+// handler reading it, a message box or an input box naming it), or from a
+// read-only method or a measured height after methods that change a memo; or
+// in the master's own script. Every row prints as its twin with "Print if
+// detail empty" and without, in one pass and two, with the branches either
+// way round, and on a subreport page as on the page. Gamma and Zeta have
+// records of both kinds, so a decision for another customer shows. Each
+// question is asked once per master and output.
 TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
 {
     struct TRow
@@ -392,6 +393,7 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         {"the master's script", "MD", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"a memo script of the master", "MDm", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"a group header", "GH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"the master's child", "CH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"the detail header", "DH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"the master's script, the first to set it", "MD", "K := [Cust.Kind]", "DD", "K = 'buy'", 0, false, false},
         {"the application's function of a variable", "MD", "V := [Cust.Name]", "DD", "KINDOF(V) = 'buy'", 10},
@@ -469,6 +471,8 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         Band(btGroupHeader, "GH", 40, 10, "[Cust.Name]", On)->SetMaster("MD");
         Band(btMasterData, "MD", 60, 20, "frCust", On)->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
         Memo("MDm", 60, "[Cust.Name]", 20, 18, On);
+        static_cast<TfrBandView*>(On->FindObject("MD"))->SetChildBand("CH");
+        Band(btChild, "CH", 80, 5, {}, On);
         Band(btDetailHeader, "DH", 90, 10, {}, On);
         Band(btDetailData, "DD", 110, 20, "frDocs", On);
         Memo("DDm", 110, "d[LINE#]", 20, 18, On);
