@@ -5,6 +5,7 @@
 // actions to be played beside the other subreports of the band that holds it.
 #include "report/engine/FR_BandEngine_p.h"
 
+#include "report/engine/FR_AheadState.h"
 #include "report/engine/FR_Band.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Class.h"
@@ -243,7 +244,7 @@ const TfrPage* RecordingAhead = nullptr;
 // A band shown while its page's walks are recorded runs its scripts ahead,
 // so the scripts run ahead after it see what it leaves, as they will when
 // the recorded actions play; what it is answered goes with its action.
-std::shared_ptr<const TfrKeptAnswers::TSet> RunRecordedAhead(TfrBand* Band)
+std::shared_ptr<const TfrKeptSet> RunRecordedAhead(TfrBand* Band)
 {
     TfrAheadState::SetOwner(Band);
     RunBandAhead(Band, true);

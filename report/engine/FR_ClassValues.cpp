@@ -6,6 +6,7 @@
 #include "report/engine/FR_Class.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "report/engine/FR_AheadState.h"
 #include "report/engine/FR_Band.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Dict.h"

@@ -1,22 +1,15 @@
 #include "report/engine/FR_KeptAnswers.h"
 
-#include "report/engine/FR_Band.h"
-#include "report/engine/FR_BandView.h"
-#include "report/engine/FR_Class.h"
-#include "report/engine/FR_Dict.h"
+#include "report/engine/FR_AheadState.h"
 #include "report/engine/FR_Globals.h"
-#include "report/engine/FR_MemoView.h"
 #include "report/engine/FR_Pars.h"
-#include "report/engine/FR_PictureView.h"
-#include "report/engine/FR_Variables.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
-#include <optional>
 #include <vector>
 
-// Kept answers and saved views; named, as the classes of the header hold them.
+// Named, as the classes of the header hold these.
 namespace frkept {
 
 // The arguments' values, and the value the call starts from (what the
@@ -47,25 +40,25 @@ std::map<const TStrings*, TEntry>& Store()
 }
 
 // Where the running script meets its questions.
-struct TCursor
+struct TAnswerCursor
 {
     std::vector<TAnswer>* Items = nullptr;
     size_t Next = 0;
     bool Asking = false;
 };
 
-static TCursor* Running = nullptr;
+static TAnswerCursor* Running = nullptr;
 
 class TRunning
 {
 public:
-    explicit TRunning(TCursor* Cursor) : FSaved(Running) { Running = Cursor; }
+    explicit TRunning(TAnswerCursor* Cursor) : FSaved(Running) { Running = Cursor; }
     ~TRunning() { Running = FSaved; }
     TRunning(const TRunning&) = delete;
     TRunning& operator=(const TRunning&) = delete;
 
 private:
-    TCursor* FSaved;
+    TAnswerCursor* FSaved;
 };
 
 // An argument's value; one that does not evaluate stands as its text, as the
@@ -89,13 +82,12 @@ bool SameArguments(const TArguments& A, const TArguments& B)
     return true;
 }
 
-static TfrBand* AheadOwner = nullptr;
 
 } // namespace frkept
 
 using namespace frkept;
 
-struct TfrKeptAnswers::TSet
+struct TfrKeptSet
 {
     std::vector<std::pair<const TStrings*, std::vector<TAnswer>>> Scripts;
 };
@@ -103,7 +95,7 @@ struct TfrKeptAnswers::TSet
 void TfrKeptAnswers::Answer(TKind Kind, const QString& Name, const Variant& P1, const Variant& P2,
                             const Variant& P3, Variant& Value, const std::function<void(Variant&)>& Ask)
 {
-    TCursor* C = Running;
+    TAnswerCursor* C = Running;
     if (!C) {
         Ask(Value);
         return;
@@ -123,7 +115,7 @@ void TfrKeptAnswers::Answer(TKind Kind, const QString& Name, const Variant& P1, 
     C->Next = At + 1;
     // Items grows no more while this question is answered: what it asks
     // goes to its own Nested.
-    TCursor Inner{&Items[At].Nested, 0, C->Asking};
+    TAnswerCursor Inner{&Items[At].Nested, 0, C->Asking};
     TArguments Arguments;
     if (Kind == TKind::Call) {
         TRunning Evaluating(&Inner);
@@ -162,9 +154,9 @@ void TfrKeptAnswers::Forget(const std::function<bool(const TfrBand* Owner)>& Dro
         std::erase_if(Store(), [&](const auto& Item) { return Item.second.InUse == 0 && Drop(Item.second.Owner); });
 }
 
-std::shared_ptr<const TfrKeptAnswers::TSet> TfrKeptAnswers::Take(const TfrBand* Owner)
+std::shared_ptr<const TfrKeptSet> TfrKeptAnswers::Take(const TfrBand* Owner)
 {
-    auto Set = std::make_shared<TSet>();
+    auto Set = std::make_shared<TfrKeptSet>();
     std::erase_if(Store(), [&](auto& Item) {
         if (Item.second.InUse > 0 || Item.second.Owner != Owner)
             return false;
@@ -176,7 +168,7 @@ std::shared_ptr<const TfrKeptAnswers::TSet> TfrKeptAnswers::Take(const TfrBand* 
     return Set;
 }
 
-TfrKeptAnswers::TGiven::TGiven(const std::shared_ptr<const TSet>& Set) : FSet(Set)
+TfrKeptAnswers::TGiven::TGiven(const std::shared_ptr<const TfrKeptSet>& Set) : FSet(Set)
 {
     if (!FSet)
         return;
@@ -202,7 +194,7 @@ struct TfrAnsweringRun::TRun
 {
     TEntry* Entry = nullptr;
     const TStrings* Script = nullptr;
-    TCursor Cursor;
+    TAnswerCursor Cursor;
     TRunning Scope{nullptr};
 };
 
@@ -217,7 +209,7 @@ TfrAnsweringRun::TfrAnsweringRun(const TStrings* Script)
     F = std::make_unique<TRun>();
     auto It = S.find(Script);
     if (Ahead && It == S.end())
-        It = S.emplace(Script, TEntry{AheadOwner, {}, 0}).first;
+        It = S.emplace(Script, TEntry{TfrAheadState::Owner(), {}, 0}).first;
     // A script that runs again inside its own run asks for itself.
     if (It == S.end() || It->second.InUse > 0)
         return;
@@ -241,176 +233,4 @@ TfrAnsweringRun::~TfrAnsweringRun()
     // Taken by the run of its band's output, what was kept is spent.
     if (--F->Entry->InUse == 0)
         Store().erase(F->Script);
-}
-
-// ---------------------------------------------------------------- the report before
-
-namespace frkept {
-
-// Everything a script can set on a view: its properties by name and its
-// methods (lines, visibility, picture, a measured height), and on a band
-// view the run-time band's values.
-struct TViewState
-{
-    explicit TViewState(TfrView* V) : View(V), Memo(*V->Memo())
-    {
-        Name = V->Name();
-        Bounds = {V->Left(), V->Top(), V->Width(), V->Height()};
-        Flags = V->Flags();
-        FrameTyp = V->FrameTyp();
-        FrameWidth = V->FrameWidth();
-        FrameColor = V->FrameColor();
-        FrameStyle = V->FrameStyle();
-        FillColor = V->FillColor();
-        Format = V->Format();
-        FormatStr = V->FormatStr();
-        Visible = V->Visible();
-        Gaps = {V->GapX(), V->GapY()};
-        Restrictions = V->Restrictions();
-        Tag = V->Tag();
-        BandAlign = V->BandAlign();
-        if (auto* S = dynamic_cast<TfrStretcheable*>(V))
-            CalcState = S->CalcState();
-        if (auto* M = dynamic_cast<TfrMemoView*>(V))
-            MemoLook = TMemo{M->Font()->Name(), M->Font()->Size(), M->Font()->Style(), M->Font()->Color(),
-                          M->Font()->Charset(), M->Alignment(), M->Highlight(), M->HighlightCondition(),
-                          M->LineSpacing(), M->CharSpacing()};
-        if (auto* P = dynamic_cast<TfrPictureView*>(V)) {
-            BlobType = P->BlobType();
-            Picture = std::make_unique<TfrPicture>();
-            Picture->Assign(*P->Picture());
-        }
-        if (auto* B = dynamic_cast<TfrBandView*>(V); B && B->RunBand())
-            Band = B->RunBand()->ScriptValues();
-    }
-
-    void Restore() const
-    {
-        TfrView* V = View;
-        if (Band)
-            static_cast<TfrBandView*>(V)->RunBand()->SetScriptValues(*Band);
-        V->SetName(Name);
-        V->SetBounds(Bounds[0], Bounds[1], Bounds[2], Bounds[3]);
-        V->SetFlags(Flags);
-        V->SetFrameTyp(FrameTyp);
-        V->SetFrameWidth(FrameWidth);
-        V->SetFrameColor(FrameColor);
-        V->SetFrameStyle(FrameStyle);
-        V->SetFillColor(FillColor);
-        V->SetFormat(Format);
-        V->SetFormatStr(FormatStr);
-        V->SetVisible(Visible);
-        V->SetGapX(Gaps[0]);
-        V->SetGapY(Gaps[1]);
-        V->SetRestrictions(Restrictions);
-        V->SetTag(Tag);
-        V->SetBandAlign(BandAlign);
-        V->Memo()->Assign(Memo);
-        if (CalcState)
-            static_cast<TfrStretcheable*>(V)->SetCalcState(*CalcState);
-        if (MemoLook) {
-            auto* M = static_cast<TfrMemoView*>(V);
-            M->Font()->SetName(MemoLook->FontName);
-            M->Font()->SetSize(MemoLook->FontSize);
-            M->Font()->SetStyle(MemoLook->FontStyle);
-            M->Font()->SetColor(MemoLook->FontColor);
-            M->Font()->SetCharset(MemoLook->Charset);
-            M->SetAlignment(MemoLook->Alignment);
-            M->SetHighlight(MemoLook->Highlight);
-            M->SetHighlightCondition(MemoLook->HighlightCondition);
-            M->SetLineSpacing(MemoLook->LineSpacing);
-            M->SetCharSpacing(MemoLook->CharSpacing);
-        }
-        if (Picture) {
-            auto* P = static_cast<TfrPictureView*>(V);
-            P->SetBlobType(BlobType);
-            P->Picture()->Assign(*Picture);
-        }
-    }
-
-    struct TMemo
-    {
-        QString FontName;
-        int FontSize;
-        TFontStyles FontStyle;
-        uint32_t FontColor;
-        int Charset;
-        int Alignment;
-        TfrHighlightAttr Highlight;
-        QString HighlightCondition;
-        int LineSpacing, CharSpacing;
-    };
-
-    TfrView* View;
-    TStringList Memo;
-    QString Name;
-    std::array<int, 4> Bounds{};
-    uint16_t Flags = 0, FrameTyp = 0, FrameStyle = 0, Restrictions = 0;
-    float FrameWidth = 0;
-    uint32_t FrameColor = 0, FillColor = 0, Format = 0;
-    QString FormatStr, Tag;
-    bool Visible = true;
-    std::array<int, 2> Gaps{};
-    uint8_t BandAlign = 0;
-    std::optional<uint8_t> CalcState;
-    std::optional<TMemo> MemoLook;
-    uint8_t BlobType = 0;
-    std::unique_ptr<TfrPicture> Picture;
-    std::optional<TfrBand::TScriptValues> Band;
-};
-
-static TfrAheadState* Innermost = nullptr;
-
-} // namespace frkept
-
-struct TfrAheadState::TSaved
-{
-    TfrAheadState* Outer = nullptr;
-    TfrBand* Owner = nullptr;
-    TfrVariables Variables;
-    TfrVariables* Dictionary = nullptr;
-    QList<Variant> Values;
-    std::vector<std::unique_ptr<TViewState>> Views;
-};
-
-TfrAheadState::TfrAheadState() : F(std::make_unique<TSaved>())
-{
-    F->Outer = Innermost;
-    F->Owner = AheadOwner;
-    F->Variables.Assign(frVariables());
-    F->Dictionary = CurReport ? &CurReport->Dictionary()->Variables : nullptr;
-    for (int i = 0; F->Dictionary && i < F->Dictionary->Count(); ++i)
-        F->Values << F->Dictionary->GetValue(i);
-    Innermost = this;
-}
-
-TfrAheadState::~TfrAheadState()
-{
-    for (auto It = F->Views.rbegin(); It != F->Views.rend(); ++It)
-        (*It)->Restore();
-    frVariables().Assign(F->Variables);
-    for (int i = 0; F->Dictionary && i < F->Values.size() && i < F->Dictionary->Count(); ++i)
-        F->Dictionary->SetValue(i, F->Values[i]);
-    Innermost = F->Outer;
-    AheadOwner = F->Owner;
-}
-
-bool TfrAheadState::Active()
-{
-    return Innermost != nullptr;
-}
-
-void TfrAheadState::Touch(TfrObject* Obj)
-{
-    auto* View = Innermost ? dynamic_cast<TfrView*>(Obj) : nullptr;
-    if (!View)
-        return;
-    std::vector<std::unique_ptr<TViewState>>& Views = Innermost->F->Views;
-    if (std::none_of(Views.begin(), Views.end(), [View](const auto& S) { return S->View == View; }))
-        Views.push_back(std::make_unique<TViewState>(View));
-}
-
-void TfrAheadState::SetOwner(TfrBand* Band)
-{
-    AheadOwner = Band;
 }

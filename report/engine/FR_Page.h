@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/rtl/Classes.h"
-#include "report/engine/FR_KeptAnswers.h"
 #include "report/engine/FR_View.h"
 
 class TForm;
@@ -23,6 +22,7 @@ class TStream;
 class TStrings;
 class TfrBand;
 class TfrInterpretator;
+struct TfrKeptSet;
 class TfrPages;
 class TfrSubReportView;
 
@@ -59,7 +59,7 @@ struct TfrRecAction
     TfrBand* Band = nullptr;
     uint8_t Action = 0;
     QString Source;
-    std::shared_ptr<const TfrKeptAnswers::TSet> Answers;
+    std::shared_ptr<const TfrKeptSet> Answers;
 };
 
 // The report's script interpreter, installed by the engine's start-up object.

@@ -1,12 +1,12 @@
 #include "report/engine/FR_ReportIntrp.h"
 
 #include "platform/gui/Forms.h"
+#include "report/engine/FR_AheadState.h"
 #include "report/engine/FR_Band.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Class.h"
 #include "report/engine/FR_Dict.h"
 #include "report/engine/FR_Globals.h"
-#include "report/engine/FR_KeptAnswers.h"
 #include "report/engine/FR_Page.h"
 #include "report/engine/FR_Pars.h"
 #include "report/engine/FR_Prepare.h"

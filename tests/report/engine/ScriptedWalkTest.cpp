@@ -498,11 +498,12 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
                           Reversed);
                     ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
                     const std::string Twin = Texts();
-                    if (!*Row.SetOn)
+                    if (!*Row.SetOn) {
                         EXPECT_EQ(Twin, PrintIfEmpty ? "Alpha d1 d2 Beta Gamma d1 d2 d3 Delta Eps Zeta d1 Omega d1 mf7  "
                                                        "Alpha/Beta/Delta/Zeta"
                                                      : "Alpha d1 d2 Gamma d1 d2 d3 Zeta d1 Omega d1 mf4  "
                                                        "Alpha/Beta/Delta/Zeta");
+                    }
                     Build(Row, PrintIfEmpty, Reversed);
                     Calls = 0;
                     ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
