@@ -94,6 +94,12 @@ void TfrBand::RebindDataSet(const QString& Text)
     }
 }
 
+void TfrBand::PlayOnSource(const QString& Text)
+{
+    if (!FSourceReleased && AnsiCompareText(Text, FSourceText) != 0)
+        BindDataSet(Text);
+}
+
 bool TfrBand::NamesASource(const QString& Text) const
 {
     if (Typ == btGroupHeader || Text.contains(u';'))
@@ -123,9 +129,9 @@ void TfrBand::BindDataSet(const QString& Text)
     InitDataSet(Text);
 }
 
-void TfrBand::KeepTemplate()
+TfrBand::TScriptValues TfrBand::ScriptValues() const
 {
-    TTemplateValues& T = FTemplate.emplace();
+    TScriptValues T;
     T.Visible = Visible;
     T.PageBreak = PageBreak;
     T.X = X;
@@ -144,6 +150,35 @@ void TfrBand::KeepTemplate()
         T.ColumnGap = View->ColumnGap();
         T.NewColumnAfter = View->NewColumnAfter();
     }
+    return T;
+}
+
+void TfrBand::SetScriptValues(const TScriptValues& T)
+{
+    Visible = T.Visible;
+    PageBreak = T.PageBreak;
+    X = T.X;
+    Y = T.Y;
+    DX = T.DX;
+    DY = T.DY;
+    Child = T.Child;
+    GroupCondition = T.GroupCondition;
+    if (View) {
+        View->SetVisible(T.Visible);
+        View->SetFlags(T.ViewFlags);
+        View->SetChildBand(T.ViewChildBand);
+        View->SetMaster(T.ViewMaster);
+        View->SetFormatStr(T.ViewCondition);
+        View->SetColumns(T.Columns);
+        View->SetColumnWidth(T.ColumnWidth);
+        View->SetColumnGap(T.ColumnGap);
+        View->SetNewColumnAfter(T.NewColumnAfter);
+    }
+}
+
+void TfrBand::KeepTemplate()
+{
+    FTemplate = ScriptValues();
 }
 
 void TfrBand::RestoreTemplate()
@@ -151,28 +186,8 @@ void TfrBand::RestoreTemplate()
     // What a first-pass script set on the band or its view (visibility and
     // columns are read from the view at every output) would otherwise hold
     // from the final pass's first record on.
-    if (FTemplate) {
-        const TTemplateValues& T = *FTemplate;
-        Visible = T.Visible;
-        PageBreak = T.PageBreak;
-        X = T.X;
-        Y = T.Y;
-        DX = T.DX;
-        DY = T.DY;
-        Child = T.Child;
-        GroupCondition = T.GroupCondition;
-        if (View) {
-            View->SetVisible(T.Visible);
-            View->SetFlags(T.ViewFlags);
-            View->SetChildBand(T.ViewChildBand);
-            View->SetMaster(T.ViewMaster);
-            View->SetFormatStr(T.ViewCondition);
-            View->SetColumns(T.Columns);
-            View->SetColumnWidth(T.ColumnWidth);
-            View->SetColumnGap(T.ColumnGap);
-            View->SetNewColumnAfter(T.NewColumnAfter);
-        }
-    }
+    if (FTemplate)
+        SetScriptValues(*FTemplate);
     FLooping = false;
     FPlaying = false;
     FPendingSource.reset();

@@ -7,7 +7,6 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Variants.h"
-#include "report/engine/FR_KeptAnswers.h"
 #include "report/engine/FR_Variables.h"
 
 #include <QHash>
@@ -61,6 +60,20 @@ public:
     // a source prints nothing more (SourceReleased); asked ahead for its
     // source (frAskingFor), a script's name that gives none changes nothing.
     void RebindDataSet(const QString& Text);
+    // What a script may set on the band and its view, but its source.
+    struct TScriptValues
+    {
+        bool Visible = true;
+        bool PageBreak = false;
+        int X = 0, Y = 0, DX = 0, DY = 0;
+        TfrBand* Child = nullptr;
+        QString GroupCondition;
+        uint16_t ViewFlags = 0;
+        QString ViewChildBand, ViewMaster, ViewCondition;
+        int Columns = 1, ColumnWidth = 0, ColumnGap = 0, NewColumnAfter = 0;
+    };
+    TScriptValues ScriptValues() const;
+    void SetScriptValues(const TScriptValues& T);
     // Takes the values a script may change, as the page's bands stand once
     // built; RestoreTemplate puts them back on the band and its view, and
     // binds the source the template names, for the final pass of two.
@@ -79,6 +92,12 @@ public:
     // at once, before the band has drawn.
     void BeginPlay();
     void EndPlay();
+    // A walk over the band's records is under way (BeginLoop to EndLoop).
+    bool Looping() const { return FLooping; }
+    // A subreport's recorded walk plays on the source it was recorded over,
+    // whatever a script named since; one a script left without a source
+    // stays so.
+    void PlayOnSource(const QString& Text);
     bool SourceReleased() const { return FSourceReleased; }
     bool WalkRanOut() const { return FRanOut; }
     // Counts the names scripts gave the band that change its source; naming
@@ -86,11 +105,6 @@ public:
     int Namings() const { return FNamings; }
     // The name the band's source was bound by.
     const QString& SourceText() const { return FSourceText; }
-    // Runs the band's script as its Draw would, drawing nothing, keeping
-    // what the application and the user answer it in Answers; Draw runs it
-    // again with those answers. A script that fails leaves the band and its
-    // view current, as in Draw, for the error to name.
-    void RunScriptAhead();
     // Takes ASource as the cross-tab source, owned when Owned is given.
     void SetCrossDataSet(TfrDataset* ASource, std::unique_ptr<TfrDataset> Owned);
     // Accumulators by key (FR_Aggr): an average reads divided by
@@ -192,9 +206,6 @@ public:
     QString GroupCondition;            // prepared by the parser
     int32_t NewPagesRequested = 0;
     int32_t NewColumnsRequested = 0;
-    // Answers kept while the script was asked ahead, for the band's next
-    // output; the data loop forgets them when a walk they depend on moves.
-    TfrKeptAnswers Answers;
 
 private:
     bool FitsOrBreaks(int Height);
@@ -222,16 +233,5 @@ private:
     bool FRanOut = false;                   // the walk's new source has no record
     bool FPlaying = false;                  // a subreport's recorded walk plays
     int FNamings = 0;
-    struct TTemplateValues
-    {
-        bool Visible = true;
-        bool PageBreak = false;
-        int X = 0, Y = 0, DX = 0, DY = 0;
-        TfrBand* Child = nullptr;
-        QString GroupCondition;
-        uint16_t ViewFlags = 0;
-        QString ViewChildBand, ViewMaster, ViewCondition;
-        int Columns = 1, ColumnWidth = 0, ColumnGap = 0, NewColumnAfter = 0;
-    };
-    std::optional<TTemplateValues> FTemplate;
+    std::optional<TScriptValues> FTemplate;
 };

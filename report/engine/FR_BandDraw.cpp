@@ -186,20 +186,6 @@ bool TfrBand::FitsOrBreaks(int Height)
     return false;
 }
 
-void TfrBand::RunScriptAhead()
-{
-    TfrBand* SavedBand = CurBand;
-    TfrView* SavedView = CurView;
-    CurBand = this;
-    CurView = View;
-    {
-        TfrAnsweringRun Asked(Answers, true);
-        RunViewScript(&Script);
-    }
-    CurBand = SavedBand;
-    CurView = SavedView;
-}
-
 // The new pages and columns its script asked for; none for a band drawn
 // with the page. KeepY puts the page back where the script left it.
 void TfrBand::TakeRequests(bool WithPage, int SavedY)
@@ -283,11 +269,8 @@ bool TfrBand::Draw()
         P->CurY += Last->DY;
         Last->Column = 1;
     }
-    if (!ScriptDone) {
-        TfrAnsweringRun Run(Answers, false);
+    if (!ScriptDone)
         RunViewScript(&Script);
-    }
-    Answers.Clear();
     ScriptDone = false;
     const int SavedY = P->CurY;
     if (Stopped() || FSourceReleased)

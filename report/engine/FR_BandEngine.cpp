@@ -5,6 +5,7 @@
 // actions to be played beside the other subreports of the band that holds it.
 #include "report/engine/FR_BandEngine_p.h"
 
+#include "report/engine/FR_AheadState.h"
 #include "report/engine/FR_Band.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Class.h"
@@ -13,12 +14,14 @@
 #include "report/engine/FR_EMFPages.h"
 #include "report/engine/FR_Globals.h"
 #include "report/engine/FR_Intrp.h"
+#include "report/engine/FR_KeptAnswers.h"
 #include "report/engine/FR_Pars.h"
 #include "report/engine/FR_Prepare.h"
 #include "report/engine/FR_Utils.h"
 #include "report/engine/FR_Variables.h"
 
 #include <algorithm>
+#include <optional>
 
 bool AppendPage = false;
 bool frPrevFooterShown = false;
@@ -141,11 +144,163 @@ void frResetFormingState()
     frPrevCurY = 0;
     frPrevBottomY = 0;
     frAskingFor = nullptr;
+    TfrKeptAnswers::Forget([](const TfrBand*) { return true; });
     EvaluatingNames.clear();
     SuppressErrors = false;
     frRegisteringAggregates = false;
     frAggregateBand = nullptr;
 }
+
+// ---------------------------------------------------------------- scripts run ahead
+
+namespace {
+
+// A script can name a source when it assigns some object's DataSource, read
+// from its compiled lines whatever the object (a band's own, another's).
+bool CanNameSource(const TStrings& Script)
+{
+    for (int i = 0; i < Script.Count(); ++i) {
+        const QString Name = TfrInterpretator::AssignedName(Script.Strings(i));
+        if (Name.compare(u"DataSource", Qt::CaseInsensitive) == 0 ||
+            Name.endsWith(u".DataSource", Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// The views whose scripts run as Band prints: its own, up to its subreports.
+template <typename F>
+void ForPrintedViews(const TfrBand* Band, F&& Each)
+{
+    for (TfrView* V : Band->Objects)
+        if (V->ObjectType() != gtSubReport && Band->Parent->ViewBand(V) == Band)
+            Each(V);
+}
+
+// Band's scripts as its output runs them: its own; its views' when it is
+// visible; its child's. With Views off its own alone: a walk's band, whose
+// views print with its first record.
+bool CanNameSource(const TfrBand* Band, bool Views)
+{
+    if (CanNameSource(Band->Script))
+        return true;
+    if (!Views)
+        return false;
+    bool Can = false;
+    ForPrintedViews(Band, [&](const TfrView* V) { Can = Can || CanNameSource(*V->Script()); });
+    return Can || (Band->Child && Band->Typ != btPageFooter && CanNameSource(Band->Child, true));
+}
+
+// A script run ahead that fails has failed nothing: its band, if it prints,
+// reports its own error.
+void RunAheadScript(TStrings* Script)
+{
+    if (!frRunScript || Script->Count() == 0)
+        return;
+    try {
+        frRunScript(Script);
+    } catch (const Exception&) {
+    }
+}
+
+void RunBandAhead(TfrBand* Band, bool Views)
+{
+    TfrBand* SavedBand = CurBand;
+    TfrView* SavedView = CurView;
+    CurBand = Band;
+    CurView = Band->View;
+    RunAheadScript(&Band->Script);
+    const bool Visible = Band->View ? Band->View->Visible() : Band->Visible;
+    if (Views && Visible) {
+        ForPrintedViews(Band, [](TfrView* V) {
+            CurView = V;
+            RunAheadScript(V->Script());
+        });
+    }
+    if (Views && (Visible || Band->PrintChildIfInvisible) && Band->Child && Band->Typ != btPageFooter)
+        RunBandAhead(Band->Child, true);
+    CurBand = SavedBand;
+    CurView = SavedView;
+}
+
+// The line counters a recorded action moves as it plays: a rewind starts the
+// band's lines over, an advance counts the record.
+void CountPlayed(TfrPage* Page, TfrBand* Band, uint8_t Action)
+{
+    if (Action == 1) {
+        Band->LocalLine = 1;
+        Band->ClearMemoCaches();
+    } else {
+        ++Page->RowCount;
+        ++Band->GlobalLine;
+        ++Band->LocalLine;
+    }
+}
+
+// The subreport page whose walks are recorded with their scripts run ahead,
+// while one is (TRecordingAhead).
+const TfrPage* RecordingAhead = nullptr;
+
+// A band shown while its page's walks are recorded runs its scripts ahead,
+// so the scripts run ahead after it see what it leaves, as they will when
+// the recorded actions play; what it is answered goes with its action.
+std::shared_ptr<const TfrKeptSet> RunRecordedAhead(TfrBand* Band)
+{
+    TfrAheadState::SetOwner(Band);
+    RunBandAhead(Band, true);
+    return TfrKeptAnswers::Take(Band);
+}
+
+// While a subreport page that has a script able to name a source records its
+// walks, each band recorded as shown runs its scripts ahead and the data
+// bands' line counters move as they will when the actions play; all is put
+// back once the page is recorded, for the play to start where it would.
+class TRecordingAhead
+{
+public:
+    explicit TRecordingAhead(TfrPage* Page) : FPage(Page), FRowCount(Page->RowCount)
+    {
+        for (int Typ : {btMasterData, btDetailData, btSubDetailData})
+            for (TfrBand* B = Page->Bands[Typ]; B; B = B->Next)
+                FLines.push_back({B, B->LocalLine, B->GlobalLine});
+        FSaved = RecordingAhead;
+        RecordingAhead = Page;
+    }
+    ~TRecordingAhead()
+    {
+        RecordingAhead = FSaved;
+        for (const TLines& L : FLines) {
+            L.Band->LocalLine = L.Local;
+            L.Band->GlobalLine = L.Global;
+        }
+        FPage->RowCount = FRowCount;
+    }
+    TRecordingAhead(const TRecordingAhead&) = delete;
+    TRecordingAhead& operator=(const TRecordingAhead&) = delete;
+
+    static bool Needed(const TfrPage* Page)
+    {
+        for (const TfrBand* Head : Page->Bands)
+            for (const TfrBand* B = Head; B; B = B->Next)
+                if (B->View && CanNameSource(B, true))
+                    return true;
+        return false;
+    }
+
+private:
+    struct TLines
+    {
+        TfrBand* Band;
+        int32_t Local, Global;
+    };
+    TfrAheadState FState;
+    TfrPage* FPage;
+    int32_t FRowCount;
+    std::vector<TLines> FLines;
+    const TfrPage* FSaved;
+};
+
+} // namespace
 
 // ---------------------------------------------------------------- bands by page
 
@@ -154,7 +309,9 @@ void TfrPage::ShowBand(TfrBand* Band)
     if (!BandExists(Band))
         return;
     if (RecMode) {
-        RecList.push_back({Band, 0});
+        RecList.push_back({Band, 0, {}, nullptr});
+        if (RecordingAhead == this)
+            RecList.back().Answers = RunRecordedAhead(Band);
         return;
     }
     Band->Draw();
@@ -294,7 +451,6 @@ private:
     std::vector<TfrBand*> FWaiting;
     std::vector<TfrBand*> FWalking;   // outermost first
     int FShown = 0;                   // bands the waiting list has shown
-    std::vector<TfrBand*> FAnswered;  // bands asked ahead, answers kept
 };
 
 const int LoopDataTypes[] = {btMasterData, btDetailData, btSubDetailData};
@@ -336,48 +492,6 @@ void TDataLoop::ShowList()
     }
 }
 
-// Scripts asked ahead which source they name for Band's walk: what they
-// assign to the script variables and to the dictionary's variables is put
-// back once they have answered, however they end.
-class TAskedScripts
-{
-public:
-    explicit TAskedScripts(TfrBand* Band) : FDictionary(CurReport ? &CurReport->Dictionary()->Variables : nullptr)
-    {
-        FVariables.Assign(frVariables());
-        for (int i = 0; FDictionary && i < FDictionary->Count(); ++i)
-            FValues << FDictionary->GetValue(i);
-        frAskingFor = Band;
-    }
-    ~TAskedScripts()
-    {
-        frAskingFor = nullptr;
-        frVariables().Assign(FVariables);
-        for (int i = 0; FDictionary && i < FValues.size() && i < FDictionary->Count(); ++i)
-            FDictionary->SetValue(i, FValues[i]);
-    }
-    TAskedScripts(const TAskedScripts&) = delete;
-    TAskedScripts& operator=(const TAskedScripts&) = delete;
-
-private:
-    TfrVariables FVariables;
-    TfrVariables* FDictionary;
-    QList<Variant> FValues;
-};
-
-// A script can name a source when it assigns some object's DataSource, read
-// from its compiled lines whatever the object (a band's own, another's).
-bool CanNameSource(const TStrings& Script)
-{
-    for (int i = 0; i < Script.Count(); ++i) {
-        const QString Name = TfrInterpretator::AssignedName(Script.Strings(i));
-        if (Name.compare(u"DataSource", Qt::CaseInsensitive) == 0 ||
-            Name.endsWith(u".DataSource", Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 // The level of the walk on whose record an asked band prints: its own data
 // band's, a group header's that of the band it groups.
 int TDataLoop::LevelOf(const TfrBand* Band) const
@@ -397,53 +511,65 @@ int TDataLoop::LevelOf(const TfrBand* Band) const
     }
 }
 
-// The walk of Level moves to another record or starts over: what the bands
-// of that level and deeper were answered while asked ahead was for the
-// record they left, and is asked again.
+// The walk of Level moves to another record or starts over: what the
+// scripts run ahead for the bands of that level and deeper were answered was
+// for the record they left, and is asked again.
 void TDataLoop::Forget(int Level)
 {
-    std::erase_if(FAnswered, [&](TfrBand* B) {
-        if (LevelOf(B) < Level)
-            return false;
-        B->Answers.Clear();
-        return true;
-    });
+    TfrKeptAnswers::Forget(
+        [&](const TfrBand* B) { return !B || (B->Parent == FPage && LevelOf(B) >= Level); });
 }
 
-// Before its first record a walk asks the scripts of the bands that would
-// print before that record, in their order (those waiting, its group
-// headers, its header, last itself), which source they name for it: a walk
-// under a master record always, so that a master whose detail they leave
-// without a record neither prints nor counts, the outermost walk only over a
-// source without records. Only a script that can name a source is asked; any
-// other runs when its band prints, and not at all when it does not. Asked
-// scripts change nothing but their band's source (frAskingFor) and run again
-// when their bands print, taking what the application and the user answered
-// them here (TfrKeptAnswers), so a band that never prints leaves no trace of
-// its script but the questions it asked. An error a script raises here is the
-// one it raises when its band prints, and ends the preparation alike.
+// The walk's band is the one asked: scripts run ahead name a source for it
+// alone, and for no walk already under way.
+class TAskingFor
+{
+public:
+    explicit TAskingFor(TfrBand* Band) : FSaved(frAskingFor) { frAskingFor = Band; }
+    ~TAskingFor() { frAskingFor = FSaved; }
+    TAskingFor(const TAskingFor&) = delete;
+    TAskingFor& operator=(const TAskingFor&) = delete;
+
+private:
+    TfrBand* FSaved;
+};
+
+// Before its first record a walk asks which source the report's scripts name
+// for it: a walk under a master record always, so that a master whose detail
+// they leave without a record neither prints nor counts, the outermost walk
+// only over a source without records. The scripts that would run before
+// that record run ahead in the order they would (the bands waiting, its
+// group headers, its header, each with its views and child, last its own),
+// each seeing what those before it left, against the report as it stands,
+// which is put back afterwards (TfrAheadState), but for the source named for
+// the walk: a band that finally does not print leaves no trace, and an error
+// raised ahead is reported only by a band that prints. What the application
+// and the user answer them is kept for their bands' runs (TfrKeptAnswers).
+// Where none of those scripts can name a source, nothing runs ahead.
 TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
 {
     const TAsked Now = Band->DataSet->Eof() ? TAsked::Nothing : TAsked::Records;
-    if (FPage->RecMode || (Level == 1 && Now == TAsked::Records))
+    if ((FPage->RecMode && RecordingAhead != FPage) || (Level == 1 && Now == TAsked::Records))
         return Now;
     std::vector<TfrBand*> Ask = FWaiting;
     for (TfrBand* G = Band->FirstGroup; G; G = G->NextGroup)
         Ask.push_back(G);
     if (Band->Header)
         Ask.push_back(Band->Header);
-    Ask.push_back(Band);
-    std::erase_if(Ask, [](const TfrBand* B) { return !TfrPage::BandExists(B) || !CanNameSource(B->Script); });
-    if (Ask.empty())
+    std::erase_if(Ask, [](const TfrBand* B) { return !TfrPage::BandExists(B); });
+    if (!CanNameSource(Band, false) &&
+        std::none_of(Ask.begin(), Ask.end(), [](const TfrBand* B) { return CanNameSource(B, true); }))
         return Now;
     const int Named = Band->Namings();
     {
-        TAskedScripts Asked(Band);
+        TfrAheadState State;
+        TAskingFor For(Band);
         for (TfrBand* B : Ask) {
-            if (std::find(FAnswered.begin(), FAnswered.end(), B) == FAnswered.end())
-                FAnswered.push_back(B);
-            B->RunScriptAhead();
+            TfrAheadState::SetOwner(B);
+            RunBandAhead(B, true);
         }
+        TfrAheadState::SetOwner(Band);
+        RunBandAhead(Band, false);
     }
     if (Band->Namings() == Named || !Band->DataSet)
         return Now;
@@ -457,7 +583,9 @@ void TDataLoop::Rewind(TfrBand* Band)
 {
     Band->DataSet->First();
     if (FPage->RecMode) {
-        FPage->RecList.push_back({Band, 1});
+        FPage->RecList.push_back({Band, 1, Band->SourceText(), nullptr});
+        if (RecordingAhead == FPage)
+            CountPlayed(FPage, Band, 1);
     } else {
         Band->LocalLine = 1;
         Band->ClearMemoCaches();
@@ -552,7 +680,9 @@ void TDataLoop::GroupBreak(TfrBand* Band, bool Printed)
 void TDataLoop::Advance(TfrBand* Band, bool Printed, bool AtEnd)
 {
     if (FPage->RecMode) {
-        FPage->RecList.push_back({Band, 2});
+        FPage->RecList.push_back({Band, 2, {}, nullptr});
+        if (RecordingAhead == FPage)
+            CountPlayed(FPage, Band, 2);
         return;
     }
     if (!Printed)
@@ -719,6 +849,9 @@ void TfrPage::FormPage()
     }
 
     if (!Manual) {
+        std::optional<TRecordingAhead> Ahead;
+        if (RecMode && TRecordingAhead::Needed(this))
+            Ahead.emplace(this);
         int MaxLevel = 0;
         for (int Level : {1, 2, 3}) {
             const int Typ = Level == 1 ? btMasterData : Level == 2 ? btDetailData : btSubDetailData;
@@ -784,21 +917,22 @@ bool TfrPage::PlayRecList()
                     continue;
                 }
             }
-            if (Band->Draw())
-                return true;
+            {
+                const TfrKeptAnswers::TGiven Given(Action.Answers);
+                if (Band->Draw())
+                    return true;
+            }
             break;
         case 1:
+            Band->PlayOnSource(Action.Source);
             if (Band->DataSet)
                 Band->DataSet->First();
-            Band->LocalLine = 1;
-            Band->ClearMemoCaches();
+            CountPlayed(this, Band, 1);
             break;
         default:
             if (Band->DataSet)
                 Band->DataSet->Next();
-            ++RowCount;
-            ++Band->GlobalLine;
-            ++Band->LocalLine;
+            CountPlayed(this, Band, 2);
             break;
         }
         ++RecPos;

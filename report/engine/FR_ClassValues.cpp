@@ -6,6 +6,7 @@
 #include "report/engine/FR_Class.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "report/engine/FR_AheadState.h"
 #include "report/engine/FR_Band.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Dict.h"
@@ -136,15 +137,11 @@ Variant Evaluate(const Variant& Text)
     return frParser().Calc(VarToStr(Text));
 }
 
-// The views' methods that change their object: show or hide it, fill its
-// lines, load its picture, move its band's source. The others only read.
-bool ChangesItsObject(const QString& Method)
+// A band's method that moves its walk's source.
+bool MovesASource(const TfrObject* Obj, const QString& Method)
 {
     const QString M = UpperCase(Method);
-    for (const char16_t* Whole : {u"HIDE", u"SHOW", u"SETINDEXPROPERTY", u"LOADFROMFILE", u"NEXT", u"PRIOR", u"FIRST"})
-        if (M == Whole)
-            return true;
-    return M.endsWith(u".ADD") || M.endsWith(u".CLEAR") || M.endsWith(u".DELETE");
+    return dynamic_cast<const TfrBandView*>(Obj) && (M == u"NEXT" || M == u"PRIOR" || M == u"FIRST");
 }
 
 QString ArrayCell(const QString& Array, const Variant& Index)
@@ -165,8 +162,10 @@ void TfrReport::InstallParserCallbacks()
         return CurReport ? CurReport->GetFormattedValue(Expression) : QString();
     };
     frRunScript = [](TStrings* Script) {
-        if (Script && Script->Count() > 0)
+        if (Script && Script->Count() > 0) {
+            TfrAnsweringRun Run(Script);
             frInterpretator().RunScript(*Script);
+        }
     };
     frCalcPostfix = [](const QString& Postfix) { return frParser().EvaluatePostfix(Postfix); };
 }
@@ -223,9 +222,8 @@ void TfrReport::GetVariableValue(const QString& Name, Variant& Value)
 bool TfrReport::RunCommand(const QString& Name, const Variant& P1, const Variant& P2, const Variant& P3,
                            Variant& Value)
 {
-    // A script asked ahead for a source (frAskingFor) changes its variables
-    // alone: no stop, page, column or band, no object's property.
-    const bool Acts = !frAskingFor;
+    // A script run ahead (TfrAheadState) starts no stop, page, column or band.
+    const bool Acts = !TfrAheadState::Active();
     const QString Arg1 = VarToStr(P1);
     if (Name == u"STOPREPORT") {
         if (CurReport && Acts)
@@ -251,10 +249,12 @@ bool TfrReport::RunCommand(const QString& Name, const Variant& P1, const Variant
             GetObjectAndProperty(Arg1, Obj, Prop);
             if (Obj) {
                 const Variant Index = Evaluate(P2);
-                if (!Set)
+                if (!Set) {
                     Value = Obj->CallMethod(QStringLiteral("GETINDEXPROPERTY"), Prop, Index, Variant());
-                else if (Acts)
+                } else {
+                    TfrAheadState::Touch(Obj);
                     Obj->CallMethod(QStringLiteral("SETINDEXPROPERTY"), Prop, Index, Evaluate(P3));
+                }
             }
         } else if (Set) {
             frVariables().SetVariable(ArrayCell(Arg1, Evaluate(P2)), Evaluate(P3));
@@ -278,23 +278,33 @@ void TfrReport::DoFunction(const QString& Name, const Variant& P1, const Variant
         return;
     if (RunCommand(Name, P1, P2, P3, Value))
         return;
-    // The user's answer, an object's method and the application's function:
-    // a script asked ahead which source it names asks them too, and its
-    // band's run takes what they answered (TfrKeptAnswers). A method that
-    // changes its object is left to that run, as the script's other changes
-    // are, so a band that does not print leaves no trace of it.
     TfrObject* Obj = nullptr;
     QString Prop;
     if (!Asks)
         GetObjectAndProperty(Name, Obj, Prop);
+    // Run ahead, a method acts on a view that is put back afterwards
+    // (TfrAheadState), and moving a walk's source is left to its band's run.
+    const bool Ahead = TfrAheadState::Active();
+    if (Obj && !(Ahead && MovesASource(Obj, Prop))) {
+        TfrAheadState::Touch(Obj);
+        Value = Obj->CallMethod(Prop, P1, P2, P3);
+    }
+    // A method named with its object is the application's to hear of when
+    // its band prints.
+    if (Name.contains(u'.')) {
+        if (OnUserFunction && !Ahead)
+            OnUserFunction(Name, P1, P2, P3, Value);
+        return;
+    }
+    // The user's answer and the application's function: a script run ahead
+    // asks them too, and its band's run takes what they answered for the
+    // same arguments (TfrKeptAnswers).
     TfrKeptAnswers::Answer(TfrKeptAnswers::TKind::Call, Name, P1, P2, P3, Value, [&](Variant& V) {
         if (Asks && frCallLibraryFunction(Name, P1, P2, P3, V))
             return;
-        if (Obj)
-            V = Obj->CallMethod(Prop, P1, P2, P3);
         if (OnUserFunction)
             OnUserFunction(Name, P1, P2, P3, V);
-    }, Obj && ChangesItsObject(Prop));
+    });
 }
 
 // ---------------------------------------------------------------- memo texts

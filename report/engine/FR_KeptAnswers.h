@@ -1,62 +1,70 @@
-// What the application and the user answer a band's script while it is asked
-// ahead which source it names for a walk (the value handler, the application's
-// functions, objects' methods, message boxes and input), kept in the order
-// asked: the band's own run, when it prints, meets the same questions and
-// takes the same answers without asking again, so each is asked once for one
-// output of the band and the band prints what its answer decided.
+// What band scripts run ahead (FR_BandEngine, TfrAheadState) ask the
+// application and the user (the value handler, the application's functions,
+// message boxes and input), kept per script: the script's own run, as its
+// band prints, takes the same answer for the same question with the same
+// values instead of asking again, so each is asked once for one output of a
+// band.
 #pragma once
 
 #include "platform/rtl/Variants.h"
 
 #include <QString>
 #include <functional>
-#include <vector>
+#include <memory>
+
+class TfrBand;
+class TStrings;
+
+// What was kept for the scripts run ahead as one band's, taken out for a
+// recorded action to give back when it plays.
+struct TfrKeptSet;
 
 class TfrKeptAnswers
 {
 public:
     enum class TKind { Value, Call };
 
-    // Value as Ask gives it. Inside a band script's run (TfrAnsweringRun) an
-    // answer kept for that script is taken while the run meets the questions
-    // in the order they were asked; the first other question drops what is
-    // kept from there on. While the script is asked ahead, what Ask gives is
-    // kept; a call that Changes something (an object's method that hides it,
-    // fills it or moves a source) is not made then but keeps its place, and
-    // the band's run makes it.
+    // Value as Ask gives it: the value handler's for Name, or a call of Name
+    // with the argument texts P1..P3. Inside a script's run (TfrAnsweringRun)
+    // the questions are met in the order asked: asked ahead, they are asked
+    // and kept; as the band prints, a kept answer is taken for the same kind,
+    // name and argument values (evaluated here, their own questions kept with
+    // the call), and the first other question drops what is kept from there
+    // on. Outside a script's run Ask answers alone.
     static void Answer(TKind Kind, const QString& Name, const Variant& P1, const Variant& P2, const Variant& P3,
-                       Variant& Value, const std::function<void(Variant&)>& Ask, bool Changes = false);
+                       Variant& Value, const std::function<void(Variant&)>& Ask);
 
-    bool IsEmpty() const { return FItems.empty(); }
-    void Clear();
+    // Drops what was kept for the scripts run ahead as the bands Drop names.
+    static void Forget(const std::function<bool(const TfrBand* Owner)>& Drop);
+    static std::shared_ptr<const TfrKeptSet> Take(const TfrBand* Owner);
 
-private:
-    friend class TfrAnsweringRun;
-    struct TAnswer
+    // Gives a taken set back for one output of its band; what that output's
+    // scripts do not take is dropped when the gift ends.
+    class TGiven
     {
-        TKind Kind;
-        QString Name;
-        Variant P1, P2, P3;
-        Variant Value;
-        size_t End = 0;   // past the questions asked while this one was
-        bool Left = false; // not made while asked: made by the band's run
+    public:
+        explicit TGiven(const std::shared_ptr<const TfrKeptSet>& Set);
+        ~TGiven();
+        TGiven(const TGiven&) = delete;
+        TGiven& operator=(const TGiven&) = delete;
+
+    private:
+        std::shared_ptr<const TfrKeptSet> FSet;
     };
-    std::vector<TAnswer> FItems;
-    size_t FNext = 0;
-    bool FAsking = false;
 };
 
-// While it lives, Answers are those of the band script that runs: asked ahead
-// (Asking: questions are asked and kept) or run as its band prints (kept
-// answers are taken).
+// While it lives, Script runs: ahead (a TfrAheadState lives), keeping what it
+// is answered for the band that state runs; or as its band prints, taking
+// what was kept for it, which is then forgotten.
 class TfrAnsweringRun
 {
 public:
-    TfrAnsweringRun(TfrKeptAnswers& Answers, bool Asking);
+    explicit TfrAnsweringRun(const TStrings* Script);
     ~TfrAnsweringRun();
     TfrAnsweringRun(const TfrAnsweringRun&) = delete;
     TfrAnsweringRun& operator=(const TfrAnsweringRun&) = delete;
 
 private:
-    TfrKeptAnswers* FSaved;
+    struct TRun;
+    std::unique_ptr<TRun> F;
 };

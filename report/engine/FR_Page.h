@@ -22,6 +22,7 @@ class TStream;
 class TStrings;
 class TfrBand;
 class TfrInterpretator;
+struct TfrKeptSet;
 class TfrPages;
 class TfrSubReportView;
 
@@ -51,11 +52,14 @@ constexpr int32_t frNoBin = 65535;
 constexpr int32_t frCustomPaper = 256;
 
 // A recorded action of a page formed as a subreport: 0 show the band, 1 rewind
-// its data source, 2 advance it.
+// its data source (named Source as it was recorded), 2 advance it. A show
+// keeps what the band's scripts, run as it was recorded, were answered.
 struct TfrRecAction
 {
     TfrBand* Band = nullptr;
     uint8_t Action = 0;
+    QString Source;
+    std::shared_ptr<const TfrKeptSet> Answers;
 };
 
 // The report's script interpreter, installed by the engine's start-up object.

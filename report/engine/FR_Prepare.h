@@ -31,12 +31,10 @@ extern int frPrevCurY;
 extern int frPrevBottomY;
 
 class TfrBand;
-// The band whose walk asks the scripts of the bands before its first record
-// which source they name for it (FR_BandEngine); none otherwise. Meanwhile a
-// script changes its variables, which are put back afterwards, and that
-// band's source, and nothing else: it sets no other property and starts no
-// page, column, band or stop. What it asks the application or the user is
-// asked and kept for its band's run (TfrKeptAnswers).
+// The band whose walk runs ahead the scripts of the bands before its first
+// record to learn which source they name for it (FR_BandEngine); none
+// otherwise. Meanwhile a script names a source for that band alone; what
+// else it changes is put back afterwards (TfrAheadState).
 extern TfrBand* frAskingFor;
 
 // Raised by the band engine when a page has no height left for its bands;

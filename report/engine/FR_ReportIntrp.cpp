@@ -1,6 +1,7 @@
 #include "report/engine/FR_ReportIntrp.h"
 
 #include "platform/gui/Forms.h"
+#include "report/engine/FR_AheadState.h"
 #include "report/engine/FR_Band.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Class.h"
@@ -47,6 +48,30 @@ void GetObjectAndProperty(const QString& Name, TfrObject*& Obj, QString& Prop)
         Obj->RegisterProperties();
 }
 
+namespace {
+
+// Run ahead (TfrAheadState), a script sets a view's property on a view put
+// back afterwards, and no page's. It names a source only for the walk it is
+// asked for (frAskingFor), or, while a subreport page's walks are recorded,
+// for a band whose walk has not begun: a walk under way keeps the records it
+// was recorded over.
+bool SetsAhead(TfrObject* Obj, const QString& Prop)
+{
+    auto* View = dynamic_cast<TfrView*>(Obj);
+    if (!View)
+        return false;
+    auto* Band = dynamic_cast<TfrBandView*>(View);
+    if (Band && Prop.compare(u"DataSource", Qt::CaseInsensitive) == 0) {
+        if (frAskingFor)
+            return Band == frAskingFor->View;
+        return !Band->RunBand() || !Band->RunBand()->Looping();
+    }
+    TfrAheadState::Touch(View);
+    return true;
+}
+
+} // namespace
+
 void TInterpretator::GetValue(const QString& Name, Variant& Value)
 {
     TfrParser& Parser = frParser();
@@ -80,7 +105,7 @@ void TInterpretator::SetValue(const QString& Name, const Variant& Value)
         return;
     }
     if (Upper == u"CURY") {
-        if (frAskingFor)
+        if (TfrAheadState::Active())
             return;
         if (CurPage)
             CurPage->CurY = static_cast<int>(Value.AsInteger());
@@ -91,7 +116,7 @@ void TInterpretator::SetValue(const QString& Name, const Variant& Value)
         return;
     }
     if (Upper == u"PROGRESS") {
-        if (frAskingFor)
+        if (TfrAheadState::Active())
             return;
         frProgressForm()->Label2->setText(VarToStr(Value));
         QCoreApplication::processEvents();
@@ -101,8 +126,7 @@ void TInterpretator::SetValue(const QString& Name, const Variant& Value)
     QString Prop;
     GetObjectAndProperty(Name, Obj, Prop);
     if (Obj && Obj->FindPropRec(Prop)) {
-        // A script asked ahead sets the source it is asked for and nothing else.
-        if (!frAskingFor || (Obj == frAskingFor->View && Prop.compare(u"DataSource", Qt::CaseInsensitive) == 0))
+        if (!TfrAheadState::Active() || SetsAhead(Obj, Prop))
             Obj->SetPropValue(Prop, Value);
         return;
     }

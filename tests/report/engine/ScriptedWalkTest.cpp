@@ -5,6 +5,7 @@
 
 #include "platform/gui/InputBox.h"
 #include "report/engine/FR_DSet.h"
+#include "report/engine/FR_Pars.h"
 
 #include <QLineEdit>
 
@@ -203,11 +204,12 @@ TEST_F(TEngineTest, AMasterWithoutDetailRecordsPrintsAsWithoutItsScript)
     }
 }
 
-// The master's script fails before it names its detail's source: asked
-// ahead while its detail stands on an empty source, or on one with records,
-// it fails the preparation as when the master prints before its detail
-// ("Print if detail empty"): the same message, naming the master, and no page.
-TEST_F(TEngineTest, AScriptFailingWhileAskedAheadFailsThePreparation)
+// The master's script fails before it names its detail's source. A master
+// that prints (its detail stands on a source with records, or "Print if
+// detail empty") fails the preparation as when it prints before its detail:
+// the same message, naming the master, and no page. One that does not print
+// (its detail left on an empty source) fails nothing.
+TEST_F(TEngineTest, AScriptFailingAheadFailsThePreparationOnlyWhereItsBandPrints)
 {
     TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrOk; });
     Data("Cust", {"Name", "Kind"}, {"Alpha,sale", "Beta,buy"});
@@ -229,6 +231,11 @@ TEST_F(TEngineTest, AScriptFailingWhileAskedAheadFailsThePreparation)
                 Memo("DDm", 40, "[Doc]");
                 Page->FindObject("MD")->Script()->SetText(
                     QStringLiteral("begin %1; DD.DataSource := 'frSales' end").arg(Script));
+                if (!PrintIfEmpty && Source == std::string("frBuys")) {
+                    ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+                    EXPECT_EQ(Texts(), "");
+                    continue;
+                }
                 EXPECT_FALSE(Report->PrepareReport());
                 EXPECT_EQ(Report->PreparedPageCount(), 0);
                 EXPECT_EQ(frErrorText.toStdString(), "An error occured during calculating\r\rReport: Report1\r"
@@ -270,11 +277,12 @@ namespace {
 
 // Seven customers of both kinds, with and without documents (frDocs) and
 // purchases (frBuys); the code is a number only where there are documents.
-TMemDataSet* SevenCustomers(TEngineTest& T)
+TMemDataSet* SevenCustomers(TEngineTest& T,
+                            const QStringList& Rows = {"Alpha,sale,3,2,0", "Beta,sale,x,0,0", "Gamma,buy,y,0,1",
+                                                       "Delta,sale,z,0,2", "Eps,buy,7,1,0", "Zeta,sale,2,1,0",
+                                                       "Omega,buy,w,0,1"})
 {
-    TMemDataSet* Cust = T.Data("Cust", {"Name", "Kind", "Code", "Docs:i", "Buys:i"},
-                               {"Alpha,sale,3,2,0", "Beta,sale,x,0,0", "Gamma,buy,y,0,1", "Delta,sale,z,0,2",
-                                "Eps,buy,7,1,0", "Zeta,sale,2,1,0", "Omega,buy,w,0,1"});
+    TMemDataSet* Cust = T.Data("Cust", {"Name", "Kind", "Code", "Docs:i", "Buys:i"}, Rows);
     for (const char* Name : {"Docs", "Buys"}) {
         auto* Source = new TdaZeveDataset(&T.Form);
         Source->SetName(QStringLiteral("fr") + Name);
@@ -287,11 +295,14 @@ TMemDataSet* SevenCustomers(TEngineTest& T)
 
 } // namespace
 
-// A script that names no source runs when its band prints and only then: the
-// codes of the customers without documents, which are no numbers, are added
-// up only when the master prints with an empty detail, and a value handler
-// counting behind SEQ numbers the printed masters alone. A script that can
-// name a source is asked for every master, once, and prints what it read then.
+// Where no script before a detail's first record can name a source, each
+// runs when its band prints and only then: the codes of the customers without
+// documents, which are no numbers, are added up only when the master prints
+// with an empty detail, and a value handler counting behind SEQ numbers the
+// printed masters alone. Where one can (the master's own or the detail's),
+// the master's script runs ahead for every master: it asks once per master
+// and prints what it read then, and for a master that does not print it
+// fails nothing and counts nothing.
 TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
 {
     struct TRow
@@ -301,8 +312,10 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
         bool PrintIfEmpty;
         const char* Expected;   // the texts, or the error's message
         int Calls;              // of SEQ per pass
+        const char* Detail = "";
     };
     const char* const Adds = "T := T + [Cust.Code] + 1";
+    const char* const Names = "DD.DataSource := 'frDocs'";
     const TRow Rows[] = {
         {"MD", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0},
         {"MD", Adds, true, "Object: MD\r\rCould not convert variant of type (String) into type (Double)", 0},
@@ -310,6 +323,11 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
         {"DH", Adds, true, "0.Alpha d1 d2 0.Beta 0.Gamma 0.Delta 0.Eps d1 0.Zeta d1 0.Omega T=15", 0},
         {"MD", "N := [SEQ]", false, "1.Alpha d1 d2 2.Eps d1 3.Zeta d1 T=0", 3},
         {"MD", "N := [SEQ]; DD.DataSource := 'frDocs'", false, "1.Alpha d1 d2 5.Eps d1 6.Zeta d1 T=0", 7},
+        {"MD", "N := [SEQ]", false, "1.Alpha d1 d2 5.Eps d1 6.Zeta d1 T=0", 7, Names},
+        {"MD", "T := T + [Cust.Code] + 1; DD.DataSource := 'frDocs'", false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15",
+         0},
+        {"MD", Adds, false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=15", 0, Names},
+        {"MD", "T := T + 1", false, "0.Alpha d1 d2 0.Eps d1 0.Zeta d1 T=3", 0, Names},
     };
     SevenCustomers(*this);
     int Calls = 0;
@@ -322,8 +340,8 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
     };
     for (const TRow& Row : Rows) {
         for (bool TwoPasses : {false, true}) {
-            SCOPED_TRACE(std::string(Row.On) + ": " + Row.Script + (Row.PrintIfEmpty ? ", print if detail empty" : "") +
-                         (TwoPasses ? ", two passes" : ""));
+            SCOPED_TRACE(std::string(Row.On) + ": " + Row.Script + " DD: " + Row.Detail +
+                         (Row.PrintIfEmpty ? ", print if detail empty" : "") + (TwoPasses ? ", two passes" : ""));
             while (Page->Count() > 0)
                 Page->Delete(0);
             Report->SetDoublePass(TwoPasses);
@@ -336,6 +354,7 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
             Band(btReportSummary, "RS", 120, 20);
             Memo("RSm", 120, "T=[T]");
             Page->FindObject(Row.On)->Script()->SetText(QStringLiteral("begin %1 end").arg(Row.Script));
+            Page->FindObject("DD")->Script()->SetText(Row.Detail);
             Calls = PassCalls[0] = PassCalls[1] = 0;
             const bool Prepared = Report->PrepareReport();
             EXPECT_EQ(Prepared ? Texts() : frErrorText.section(u'\r', 3).toStdString(), Row.Expected);
@@ -344,96 +363,187 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
     }
 }
 
-// The customer's kind decides which source the documents come from: read
-// from a field, from the application's function KINDOF, or asked in a message
-// box or an input box, with the branches either way round. Asked ahead, the script asks the
-// application or the user once per master and pass, and prints what the
-// field would: no master with records lost, none printed with an empty detail.
-TEST_F(TEngineTest, ADecisionFromTheApplicationPrintsAsOneFromAField)
+// The customer's kind decides which source the documents come from, in the
+// detail's script: read from the field (the twin each row must print as), or
+// from a value a script before it leaves (the master's, its memo's, its
+// child's, a group header's, the detail header's), or asked of the
+// application or the user about such a value (its function of it, its value
+// handler reading it, a message box or an input box naming it), or from a
+// read-only method or a measured height after methods that change a memo; or
+// in the master's own script. Every row prints as its twin with "Print if
+// detail empty" and without, in one pass and two, with the branches either
+// way round, and on a subreport page as on the page. Gamma and Zeta have
+// records of both kinds, so a decision for another customer shows. Each
+// question is asked once per master and output.
+TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
 {
     struct TRow
     {
-        const char* IsSale;
+        const char* Name;
+        const char* SetOn;    // the band or memo whose script sets the value
+        const char* Set;
+        const char* DecideOn;
         const char* IsBuy;
-        int Calls;   // per pass
+        int Calls;            // questions per pass
+        bool Sub = false;     // the customers on a subreport page
+        bool Title = true;    // a title starting the variables
     };
     const TRow Rows[] = {
-        {"[Cust.Kind] = 'sale'", "[Cust.Kind] = 'buy'", 0},
-        {"KINDOF([Cust.Name]) = 'sale'", "KINDOF([Cust.Name]) = 'buy'", 7},
-        {"MessageBox([Cust.Name], 'sale', 4) = 6", "MessageBox([Cust.Name], 'buy', 4) = 6", 7},
-        {"Input([Cust.Name], '') = 'sale'", "Input([Cust.Name], '') = 'buy'", 7},
-        {"Sales.Lines.IndexOf([Cust.Name]) >= 0", "Sales.Lines.IndexOf([Cust.Name]) < 0", 0},
+        {"the field", "", "", "DD", "[Cust.Kind] = 'buy'", 0},
+        {"the master's script", "MD", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"a memo script of the master", "MDm", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"a group header", "GH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"the master's child", "CH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"the detail header", "DH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"the master's script, the first to set it", "MD", "K := [Cust.Kind]", "DD", "K = 'buy'", 0, false, false},
+        {"the application's function of a variable", "MD", "V := [Cust.Name]", "DD", "KINDOF(V) = 'buy'", 10},
+        {"the value handler reading a variable", "MD", "V := [Cust.Name]", "DD", "KINDV = 'buy'", 10},
+        {"a message box naming a variable", "MD", "V := [Cust.Name]", "DD",
+         "MessageBox('Buys of ' + V + '?', 'Q', 4) = 6", 10},
+        {"an input box naming a variable", "MD", "V := [Cust.Name]", "DD", "Input('Kind of ' + V, '') = 'buy'", 10},
+        {"a read-only method after changing ones", "MD",
+         "LogM.Lines.Clear; LogM.Lines.Add('-'); LogM.Lines.Add([Cust.Kind]); P := LogM.Lines.IndexOf('buy')", "DD",
+         "P = 1", 0},
+        {"a measured height after changing methods", "MD",
+         "LogM.Lines.Clear; if [Cust.Kind] = 'buy' then LogM.Lines.Add('b'); H := LogM.CalcHeight()", "DD", "H > 0", 0},
+        {"the application's function, in the master", "", "", "MD", "KINDOF([Cust.Name]) = 'buy'", 7},
+        {"a message box, in the master", "", "", "MD", "MessageBox([Cust.Name], 'Q', 4) = 6", 7},
+        {"an input box, in the master", "", "", "MD", "Input([Cust.Name], '') = 'buy'", 7},
+        {"a read-only method, in the master", "", "", "MD", "Sales.Lines.IndexOf([Cust.Name]) < 0", 0},
+        {"the field, in the master on a subreport page", "", "", "MD", "[Cust.Kind] = 'buy'", 0, true},
+        {"the master's script, on a subreport page", "MD", "K := [Cust.Kind]", "DD", "K = 'buy'", 0, true},
+        {"a group header, on a subreport page", "GH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0, true},
+        {"a message box naming a variable, on a subreport page", "MD", "V := [Cust.Name]", "DD",
+         "MessageBox('Buys of ' + V + '?', 'Q', 4) = 6", 10, true},
     };
-    TMemDataSet* Cust = SevenCustomers(*this);
-    auto Kind = [Cust] { return Cust->FieldByName("Kind")->AsString(); };
+    const QStringList Customers = {"Alpha,sale,3,2,0", "Beta,sale,x,0,0", "Gamma,buy,y,1,3", "Delta,sale,z,0,0",
+                                   "Eps,buy,7,2,0",    "Zeta,sale,2,1,2", "Omega,buy,w,0,1"};
+    SevenCustomers(*this, Customers);
+    // The kind of the customer a text names.
+    auto KindIn = [&](const QString& Text) {
+        for (const QString& C : Customers)
+            if (Text.contains(C.section(u',', 0, 0)))
+                return C.section(u',', 1, 1);
+        return QString();
+    };
     int Calls = 0;
-    Report->OnUserFunction = [&](const QString& Name, const Variant&, const Variant&, const Variant&,
+    Report->OnUserFunction = [&](const QString& Name, const Variant& P1, const Variant&, const Variant&,
                                  Variant& Value) {
         if (Name == u"KINDOF") {
             ++Calls;
-            Value = Kind();
+            Value = KindIn(VarToStr(frParser().Calc(VarToStr(P1))));
+        }
+    };
+    Report->OnGetValue = [&](const QString& Name, Variant& Value) {
+        if (Name == u"KINDV") {
+            ++Calls;
+            Value = KindIn(VarToStr(frVariables().GetVariable("V")));
         }
     };
     TModalHandlers Handlers(
         [&](TForm* Form) {
             ++Calls;
             if (auto* Box = dynamic_cast<TInputBoxForm*>(Form))
-                Box->Edit->setText(Kind());
+                Box->Edit->setText(KindIn(Box->Prompt->text()));
             return mrOk;
         },
         [&](const TMessageRequest& M) {
             ++Calls;
-            return M.Caption == Kind() ? mrYes : mrNo;
+            return KindIn(M.Text) == u"buy" ? mrYes : mrNo;
         });
-    const QString Choice = QStringLiteral("begin if %1 then DD.DataSource := '%2' else DD.DataSource := '%3' end");
-    for (const TRow& Row : Rows) {
-        for (const QString& Script :
-             {Choice.arg(Row.IsSale, "frDocs", "frBuys"), Choice.arg(Row.IsBuy, "frBuys", "frDocs")}) {
-            for (bool TwoPasses : {false, true}) {
-                SCOPED_TRACE(Script.toStdString() + (TwoPasses ? ", two passes" : ""));
-                while (Page->Count() > 0)
-                    Page->Delete(0);
-                Report->SetDoublePass(TwoPasses);
-                Band(btMasterData, "MD", 10, 20, "frCust")->Script()->SetText(Script);
-                Memo("MDm", 10, "[Cust.Name]");
-                Band(btDetailData, "DD", 40, 20, "frDocs");
-                Memo("DDm", 40, "d[LINE#]");
-                Band(btMasterFooter, "MF", 70, 20);
-                Memo("MFm", 70, "mf[COUNT(MD)]");
-                // The sale customers, for the method's row; outside the bands, it prints first.
-                Memo("Sales", 200, "Alpha\nBeta\nDelta\nZeta");
-                Calls = 0;
-                ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
-                EXPECT_EQ(Texts(), "Alpha/Beta/Delta/Zeta Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 mf4");
-                EXPECT_EQ(Calls, Row.Calls * (TwoPasses ? 2 : 1));
+    auto Build = [this](const TRow& Row, bool PrintIfEmpty, bool Reversed) {
+        while (Report->Pages()->Count() > 1)
+            Report->Pages()->Delete(1);
+        while (Page->Count() > 0)
+            Page->Delete(0);
+        if (Row.Title)
+            Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin K := ''; V := ''; P := -1; H := 0 end");
+        TfrPage* On = Page;
+        if (Row.Sub) {
+            Report->Pages()->Add();
+            On = Report->Pages()->Pages(1);
+            Band(btMasterData, "P0", 30, 20, "1");
+            auto View = CreateViewByType(gtSubReport, {});
+            View->SetBounds(20, 35, 100, 10);
+            static_cast<TfrSubReportView*>(View.get())->SetSubPage(1);
+            Page->Add(std::move(View));
+        }
+        Band(btGroupHeader, "GH", 40, 10, "[Cust.Name]", On)->SetMaster("MD");
+        Band(btMasterData, "MD", 60, 20, "frCust", On)->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
+        Memo("MDm", 60, "[Cust.Name]", 20, 18, On);
+        static_cast<TfrBandView*>(On->FindObject("MD"))->SetChildBand("CH");
+        Band(btChild, "CH", 80, 5, {}, On);
+        Band(btDetailHeader, "DH", 90, 10, {}, On);
+        Band(btDetailData, "DD", 110, 20, "frDocs", On);
+        Memo("DDm", 110, "d[LINE#]", 20, 18, On);
+        Band(btMasterFooter, "MF", 140, 20, {}, On);
+        Memo("MFm", 140, "mf[COUNT(MD)]", 20, 18, On);
+        Memo("LogM", 140, "", 200, 18, On);
+        Memo("Sales", 140, "Alpha\nBeta\nDelta\nZeta", 400, 18, On);
+        if (*Row.SetOn)
+            Report->FindObject(Row.SetOn)->Script()->SetText(QStringLiteral("begin %1 end").arg(Row.Set));
+        const QString Decide = Reversed ? QStringLiteral("if NOT(%1) then %2.DataSource := 'frDocs' else %2.DataSource := 'frBuys'")
+                                        : QStringLiteral("if %1 then %2.DataSource := 'frBuys' else %2.DataSource := 'frDocs'");
+        Report->FindObject(Row.DecideOn)->Script()->SetText(Decide.arg(Row.IsBuy, "DD"));
+    };
+    for (bool PrintIfEmpty : {false, true}) {
+        for (bool TwoPasses : {false, true}) {
+            Report->SetDoublePass(TwoPasses);
+            for (const TRow& Row : Rows) {
+                for (bool Reversed : {false, true}) {
+                    SCOPED_TRACE(std::string(Row.Name) + (PrintIfEmpty ? ", print if detail empty" : "") +
+                                 (TwoPasses ? ", two passes" : "") + (Reversed ? ", reversed" : ""));
+                    // The twin: the same report deciding from the field, on the page.
+                    Build({Row.Name, Row.SetOn, Row.Set, "DD", "[Cust.Kind] = 'buy'", 0, false, Row.Title}, PrintIfEmpty,
+                          Reversed);
+                    ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+                    const std::string Twin = Texts();
+                    if (!*Row.SetOn) {
+                        EXPECT_EQ(Twin, PrintIfEmpty ? "Alpha d1 d2 Beta Gamma d1 d2 d3 Delta Eps Zeta d1 Omega d1 mf7  "
+                                                       "Alpha/Beta/Delta/Zeta"
+                                                     : "Alpha d1 d2 Gamma d1 d2 d3 Zeta d1 Omega d1 mf4  "
+                                                       "Alpha/Beta/Delta/Zeta");
+                    }
+                    Build(Row, PrintIfEmpty, Reversed);
+                    Calls = 0;
+                    ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+                    EXPECT_EQ(Texts(), Twin);
+                    EXPECT_EQ(Calls, Row.Calls * (TwoPasses ? 2 : 1));
+                }
             }
         }
     }
 }
 
-// A method that changes its object (a memo's Add) in a script asked ahead acts
-// when its band prints, once, and not for a master that does not print. The
-// log, printed first, keeps the first pass's lines in the second.
+// A method that changes its object (a memo's Add) in a script run ahead, the
+// master's naming its detail's source or the detail's, acts when its band
+// prints, once, and not for a master that does not print. The log, printed
+// first, keeps the first pass's lines in the second.
 TEST_F(TEngineTest, AMethodThatChangesItsObjectActsOnlyWhenItsBandPrints)
 {
     SevenCustomers(*this);
     const char* Expected[] = {" Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 added 4",
                               "Alpha/Gamma/Zeta/Omega Alpha d1 d2 Gamma d1 Zeta d1 Omega d1 added 8"};
-    for (bool TwoPasses : {false, true}) {
-        SCOPED_TRACE(TwoPasses ? "two passes" : "one pass");
-        while (Page->Count() > 0)
-            Page->Delete(0);
-        Report->SetDoublePass(TwoPasses);
-        Band(btMasterData, "MD", 10, 20, "frCust")->Script()->SetText(QStringLiteral(
-            "begin Log.Lines.Add([Cust.Name]); "
-            "if [Cust.Kind] = 'sale' then DD.DataSource := 'frDocs' else DD.DataSource := 'frBuys' end"));
-        Memo("MDm", 10, "[Cust.Name]");
-        Band(btDetailData, "DD", 40, 20, "frDocs");
-        Memo("DDm", 40, "d[LINE#]");
-        Band(btMasterFooter, "MF", 70, 20);
-        Memo("MFm", 70, "added [Log.Lines.Count]");
-        Memo("Log", 200, "");
-        ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
-        EXPECT_EQ(Texts(), Expected[TwoPasses]);
+    const QString Names = "if [Cust.Kind] = 'sale' then DD.DataSource := 'frDocs' else DD.DataSource := 'frBuys'";
+    for (const char* NamingOn : {"MD", "DD"}) {
+        for (bool TwoPasses : {false, true}) {
+            SCOPED_TRACE(std::string("naming on ") + NamingOn + (TwoPasses ? ", two passes" : ""));
+            while (Page->Count() > 0)
+                Page->Delete(0);
+            Report->SetDoublePass(TwoPasses);
+            Band(btMasterData, "MD", 10, 20, "frCust");
+            Memo("MDm", 10, "[Cust.Name]");
+            Band(btDetailData, "DD", 40, 20, "frDocs");
+            Memo("DDm", 40, "d[LINE#]");
+            Band(btMasterFooter, "MF", 70, 20);
+            Memo("MFm", 70, "added [Log.Lines.Count]");
+            Memo("Log", 200, "");
+            const bool OnMaster = NamingOn == std::string("MD");
+            Page->FindObject("MD")->Script()->SetText("begin Log.Lines.Add([Cust.Name]); " +
+                                                      (OnMaster ? Names : QString()) + " end");
+            Page->FindObject("DD")->Script()->SetText(OnMaster ? QString() : Names);
+            ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
+            EXPECT_EQ(Texts(), Expected[TwoPasses]);
+        }
     }
 }
