@@ -534,7 +534,10 @@ void FitRowIntoPage(TfrPage* Page, const std::vector<TfrMemoView*>& Fields, cons
 {
     const int Left = Page->GetLeftBound(), Usable = Page->GetRightBound() - Left;
     const int Needed = Fields.back()->Left() + Fields.back()->Width() - Left;
-    if (Needed <= Usable || Needed <= 0)
+    // Margins that leave the sheet no width (a page an earlier version laid
+    // out, which does not print until they are corrected) scale nothing: the
+    // memos keep their own widths rather than turning negative.
+    if (Needed <= Usable || Needed <= 0 || Usable <= 0)
         return;
     const double Scale = static_cast<double>(Usable) / Needed;
     const auto Scaled = [Scale](int Value) { return static_cast<int>(std::nearbyint(Value * Scale)); };

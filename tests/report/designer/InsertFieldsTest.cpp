@@ -23,6 +23,7 @@ struct TInsertCase
     bool Vertical, Headers, Bands;
     QStringList Fields;   // chosen in the list
     const char* Expected; // the page afterwards
+    bool NoRoom = false;  // margins that leave the sheet no width (a template of an earlier reading)
 };
 
 class InsertFieldsTest : public TDesignerTest, public ::testing::WithParamInterface<TInsertCase>
@@ -78,6 +79,10 @@ TEST_P(InsertFieldsTest, PlacesMemosAndBands)
 {
     const TInsertCase& C = GetParam();
     Open();
+    if (C.NoRoom) {
+        Page()->ChangePaper(frCustomPaper, 1000, 3000, frNoBin, poLandscape);
+        Page()->LeftMargin = Page()->RightMargin = 216;
+    }
     TModalHandlers H(
         [&C](TForm* Form) {
             auto* F = static_cast<TfrInsertFieldsForm*>(Form);
@@ -111,6 +116,8 @@ const TInsertCase InsertCases[] = {
     {"WideRowScaledIntoThePage", false, true, false, {"Name", "Memo"},
      "18,18 76x20 Customer b; 18,90 77x20 [DM.Q.\"Name\"]; 99,18 52x20 Memo b; 99,90 641x20 [DM.Q.\"Memo\"]"},
     {"NothingChosen", false, true, true, {}, ""},
+    {"NoRoomLeavesTheRowAsLaidOut", false, false, false, {"Name", "Memo"},
+     "216,18 84x20 [DM.Q.\"Name\"]; 304,18 700x20 [DM.Q.\"Memo\"]", true},
 };
 INSTANTIATE_TEST_SUITE_P(Designer, InsertFieldsTest, ::testing::ValuesIn(InsertCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
