@@ -520,19 +520,12 @@ void TfrPage::LoadFromStream(TStream& Stream)
     // (an earlier reading of a custom landscape sheet took some that do not
     // fit it as laid out now): the designer opens the form to correct them,
     // and the preparation says why it cannot form the page.
-    TfrPageLayout Layout;
-    Layout.Size = ASize;
-    Layout.Width = AWidth;
-    Layout.Height = AHeight;
-    Layout.Landscape = AOrientation == poLandscape;
-    Layout.UseMargins = UseMargins != 0;
-    Layout.Margins[0] = LeftMargin;
-    Layout.Margins[1] = TopMargin;
-    Layout.Margins[2] = RightMargin;
-    Layout.Margins[3] = BottomMargin;
-    Layout.ColumnGap = ColumnGap;
-    Layout.Columns = Columns;
-    if (const QString Error = frPageLimitError(Layout); !Error.isEmpty())
+    TfrPageLayout Read = Layout();
+    Read.Size = ASize;
+    Read.Width = AWidth;
+    Read.Height = AHeight;
+    Read.Landscape = AOrientation == poLandscape;
+    if (const QString Error = frPageLimitError(Read); !Error.isEmpty())
         throw EReadError(QStringLiteral("Page %1 of the report form: %2").arg(Name, Error));
     // So are a dialog's bounds past the lengths of a view.
     const double L = FormLeft, T = FormTop, W = FormWidth, H = FormHeight;
