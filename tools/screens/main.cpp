@@ -43,7 +43,8 @@ void CopyFolder(const QString& From, const QString& To)
     QDirIterator It(From, QDir::Files);
     while (It.hasNext()) {
         It.next();
-        QFile::copy(It.filePath(), To + u'/' + It.fileName());
+        if (!QFile::copy(It.filePath(), To + u'/' + It.fileName()))
+            throw EWriteError(QStringLiteral("Cannot copy %1 to %2").arg(It.filePath(), To));
     }
 }
 
@@ -126,12 +127,21 @@ void RenderDesigner(TfrDesignerForm* Designer, const QString& Out)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    if (argc != 2) {
+    // Read before the application exists, which would take Qt's own options
+    // (-style, -platform ...) out of argv: they are no arguments of this tool.
+    QStringList Args;
+    const char* NotUtf8 = ArgumentNames(argc, argv, Args);
+    if (Args.size() != 1 || Args[0].startsWith(u'-')) {
         std::fprintf(stderr, "usage: tallybridge-screens OUT\n");
         return 2;
     }
-    const QString Out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (NotUtf8) {
+        std::fprintf(stderr, "tallybridge-screens: %s: the name is not UTF-8; nothing is made\n", NotUtf8);
+        return 1;
+    }
+    int AppArgc = 1;
+    QApplication App(AppArgc, argv);
+    const QString Out = QDir(Args[0]).absolutePath();
     QDir().mkpath(Out);
     QTemporaryDir Folder;
     try {
