@@ -59,8 +59,9 @@ void TFormBill2::StartNew(const QString& Kind)
     FormGetPay->Reason.clear();
     FormGetPay->AmountText.clear();
     FormGetPay->RemarkText.clear();
-    const TModalResult Result = FormGetPay->ShowModal();
-    if (Result == mrOk && FormMain)
+    const bool Changed = FormGetPay->ShowModalListChanged();
+    const TModalResult Result = FormGetPay->ModalResult();
+    if (Changed && FormMain)
         FormMain->RefreshAll();
     // The chooser's work is done either way; its result tells whether a row was saved.
     SetModalResult(Result == mrOk ? mrOk : mrCancel);

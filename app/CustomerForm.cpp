@@ -434,7 +434,7 @@ void TFormCustomer::NewMoney(bool Receipt)
     FormGetPay->Reason.clear();
     FormGetPay->AmountText.clear();
     FormGetPay->RemarkText.clear();
-    Changed(FormGetPay->ShowModal() == mrOk);
+    Changed(FormGetPay->ShowModalListChanged());
 }
 
 void TFormCustomer::ActionSellExecute(QObject*) { NewDocument(true); }
@@ -484,7 +484,7 @@ void TFormCustomer::DBGridEhMoneyDblClick(QObject*)
                            : QStringLiteral("财务支出单");
     FormGetPay->MoneyIndex = ADOQueryMoney->FieldByName(QStringLiteral("MoneyIndex"))->AsInteger();
     FormGetPay->CustomerFixed = false;
-    Changed(FormGetPay->ShowModal() == mrOk);
+    Changed(FormGetPay->ShowModalListChanged());
 }
 
 // ---------------------------------------------------------------- lists, edit, folder

@@ -153,6 +153,11 @@ void TFormGetPay::BuildControls()
 
 // ---------------------------------------------------------------- showing
 
+bool TFormGetPay::ShowModalListChanged()
+{
+    return ShowModal() == mrOk || ListStale;
+}
+
 void TFormGetPay::FormShow(QObject*)
 {
     const bool New = Mode == QStringLiteral("新增");

@@ -53,6 +53,9 @@ public:
     // refused, failed or not confirmed, and the file may hold other rows than
     // a caller's list shows.
     bool ListStale = false;
+    // Shows the window modally; true when a caller's list of rows must be read
+    // again: the showing ended with mrOk, or ListStale.
+    bool ShowModalListChanged();
 
     QLabel* Image1;
     QLineEdit* Edit4;

@@ -92,7 +92,9 @@ void TFormMain::HighlightCard(const QString& PageWord, int Number)
 }
 
 // Each record window takes its card here as it lands; until then a click
-// checks the record and opens nothing.
+// checks the record and opens nothing. A card whose record is gone, or whose
+// window found it gone or was refused, leaves the pages read again, so that
+// they show what the file holds.
 void TFormMain::CardClick(TCardPage* Sender, int Number)
 {
     const int Tag = Sender->Panels[Number - 1]->Tag();
@@ -106,7 +108,11 @@ void TFormMain::CardClick(TCardPage* Sender, int Number)
         break;
     case ckBill: {
         const QString Kind = CardDocumentKind(ckBill, Tag);
-        if (Kind.isEmpty() || !FormBuySell)
+        if (Kind.isEmpty()) {
+            RefreshAll();
+            return;
+        }
+        if (!FormBuySell)
             return;
         FormBuySell->Mode = QStringLiteral("修改");
         FormBuySell->Kind = Kind;
@@ -121,13 +127,17 @@ void TFormMain::CardClick(TCardPage* Sender, int Number)
     }
     case ckMoney: {
         const QString Kind = CardDocumentKind(ckMoney, Tag);
-        if (Kind.isEmpty() || !FormGetPay)
+        if (Kind.isEmpty()) {
+            RefreshAll();
+            return;
+        }
+        if (!FormGetPay)
             return;
         FormGetPay->Mode = QStringLiteral("修改");
         FormGetPay->Kind = Kind;
         FormGetPay->MoneyIndex = Tag;
         FormGetPay->CustomerFixed = false;
-        if (FormGetPay->ShowModal() == mrOk)
+        if (FormGetPay->ShowModalListChanged())
             RefreshAll();
         break;
     }

@@ -274,7 +274,7 @@ void TFormMain::DBGridEh1DblClick(QObject*)
                                                                                   : QStringLiteral("财务支出单");
     FormGetPay->MoneyIndex = Q->FieldByName(QStringLiteral("MoneyIndex"))->AsInteger();
     FormGetPay->CustomerFixed = false;
-    if (FormGetPay->ShowModal() == mrOk)
+    if (FormGetPay->ShowModalListChanged())
         RefreshAll();
 }
 

@@ -50,7 +50,8 @@ inline QByteArray CustomerName(int I)
     return QStringLiteral("客户%1贸易有限公司").arg(I, 5, 10, QLatin1Char('0')).toUtf8();
 }
 
-// Documents and money rows as many as asked, by default a firm's.
+// Documents and money rows as many as asked, by default a firm's; without
+// documents no money row settles one.
 inline void Fill(sqlite3* Db, int Documents = BenchFirm::Documents, int MoneyRows = BenchFirm::MoneyRows)
 {
     sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
@@ -97,7 +98,7 @@ inline void Fill(sqlite3* Db, int Documents = BenchFirm::Documents, int MoneyRow
                            "VALUES (?, ?, ?, ?, ?, '商品销售', ?, ?, ?, '货款', '收据', '', ?, '业务员甲')",
                        -1, &S, nullptr);
     for (int I = 0; I < MoneyRows; ++I) {
-        const int Bill = I % 2 ? 2 + (I * 13) % Documents : 0;
+        const int Bill = I % 2 && Documents > 0 ? 2 + (I * 13) % Documents : 0;
         const QByteArray Day = DayText(I, MoneyRows);
         const QByteArray User = CustomerName((I * 17) % Customers);
         const QByteArray Serial = QStringLiteral("SK%1").arg(I + 1001).toUtf8();

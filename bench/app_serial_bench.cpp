@@ -14,14 +14,13 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <sqlite3.h>
 
 namespace {
 
 constexpr int Few = 5000;
 constexpr int Many = 4 * Few;
 
-// A database of Receipts receipts numbered SK1001 on, the counter at SK1000
+// A database of Receipts money rows numbered SK1001 on, the counter at SK1000
 // (as a restore of an older file leaves it), made once per size.
 QString DatabaseOf(int Receipts)
 {
@@ -32,19 +31,8 @@ QString DatabaseOf(int Receipts)
     CreateDeliveredDatabase(Path);
     sqlite3* Db = nullptr;
     sqlite3_open(Path.toUtf8().constData(), &Db);
-    sqlite3_exec(Db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* S = nullptr;
-    sqlite3_prepare_v2(Db, "INSERT INTO MoneyTable (MoneyAccount, MoneyUser, MoneyIn, MoneySum, MoneySerial) "
-                           "VALUES (2, '客户', 5, 5, ?)", -1, &S, nullptr);
-    for (int I = 0; I < Receipts; ++I) {
-        const QByteArray Serial = QStringLiteral("SK%1").arg(1001 + I).toUtf8();
-        sqlite3_bind_text(S, 1, Serial.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(S);
-        sqlite3_reset(S);
-    }
-    sqlite3_finalize(S);
+    BenchFirm::Fill(Db, 0, Receipts);
     sqlite3_exec(Db, "UPDATE Setting SET SettingValue = 'SK1000' WHERE SettingIndex = 3", nullptr, nullptr, nullptr);
-    sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(Db);
     return Made[Receipts] = Path;
 }
@@ -71,7 +59,6 @@ void BM_ClaimPastHeldNumbers(benchmark::State& State)
     }
     State.counters["receipts"] = Receipts;
 }
-
 
 } // namespace
 

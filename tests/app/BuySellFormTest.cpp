@@ -2,12 +2,10 @@
 // and focus, serial numbers, edit and delete behind the data-edit password,
 // settlement through linked money rows, the cleanup of an abandoned new
 // document and what a print prepares.
-#include "AppFixture.h"
+#include "DocumentFixture.h"
 #include "PrintTestUtil.h"
 
 #include "app/BillForm.h"
-#include "app/BuySellForm.h"
-#include "app/GetPayForm.h"
 #include "grid/DBGridEh.h"
 #include "platform/db/JetSql.h"
 #include "platform/gui/Buttons.h"
@@ -26,27 +24,14 @@
 #include <functional>
 #include <utility>
 
-class BuySell : public TAppFixture
+class BuySell : public TDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        TAppFixture::SetUp();
-        CurrentUser = QStringLiteral("张三");
-        Exec(QStringLiteral("Insert Into Account (AccountName) Values ('现金')"));
-        Exec(QStringLiteral("Insert Into Customer (CustomerName) Values ('甲'), ('乙')"));
+        TDocumentFixture::SetUp();
+        Exec(QStringLiteral("Insert Into Customer (CustomerName) Values ('乙')"));
         Exec(QStringLiteral("Update Power Set PowerKey = 'pw' Where PowerName = '修改'"));
-        FormBuySell = new TFormBuySell();
-        FormGetPay = new TFormGetPay();
-    }
-
-    void TearDown() override
-    {
-        delete FormGetPay;
-        FormGetPay = nullptr;
-        delete FormBuySell;
-        FormBuySell = nullptr;
-        TAppFixture::TearDown();
     }
 
     void PrepareNew(const QString& Kind, int Customer = 0, bool Fixed = false)

@@ -1,10 +1,8 @@
 // Numbers of documents, receipts and payments while another copy of the
 // program stores numbers of the same kind under an open window: a document
 // stored for its first receipt and then kept with OK, and the next new one.
-#include "AppFixture.h"
+#include "DocumentFixture.h"
 
-#include "app/BuySellForm.h"
-#include "app/GetPayForm.h"
 #include "grid/DBCtrlsEh.h"
 #include "platform/gui/Buttons.h"
 
@@ -13,28 +11,7 @@
 
 namespace {
 
-class DocumentNumbers : public TAppFixture
-{
-protected:
-    void SetUp() override
-    {
-        TAppFixture::SetUp();
-        CurrentUser = QStringLiteral("张三");
-        Exec(QStringLiteral("Insert Into Account (AccountName) Values ('现金')"));
-        Exec(QStringLiteral("Insert Into Customer (CustomerName) Values ('甲')"));
-        FormBuySell = new TFormBuySell();
-        FormGetPay = new TFormGetPay();
-    }
-
-    void TearDown() override
-    {
-        delete FormGetPay;
-        FormGetPay = nullptr;
-        delete FormBuySell;
-        FormBuySell = nullptr;
-        TAppFixture::TearDown();
-    }
-};
+using DocumentNumbers = TDocumentFixture;
 
 struct TNumberRow
 {

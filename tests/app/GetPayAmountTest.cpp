@@ -1,10 +1,9 @@
 // The receipt window's amount typed as keys into its number edit: only a
 // number with up to four decimals gets in, and the calculator's result is
 // saved like a typed amount.
-#include "AppFixture.h"
+#include "DocumentFixture.h"
 
 #include "../grid/EditKeys.h"
-#include "app/GetPayForm.h"
 #include "grid/CalculatorEh.h"
 #include "grid/ToolCtrlsEh.h"
 #include "platform/gui/Buttons.h"
@@ -12,26 +11,15 @@
 
 #include <QComboBox>
 
-class GetPayAmount : public TAppFixture
+class GetPayAmount : public TDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        TAppFixture::SetUp();
-        CurrentUser = QStringLiteral("张三");
-        Exec(QStringLiteral("Insert Into Account (AccountName) Values ('现金')"));
-        Exec(QStringLiteral("Insert Into Customer (CustomerName) Values ('甲')"));
-        FormGetPay = new TFormGetPay();
+        TDocumentFixture::SetUp();
         FormGetPay->Mode = QStringLiteral("新增");
         FormGetPay->Kind = QStringLiteral("财务收入单");
         FormGetPay->CustomerName = QStringLiteral("甲");
-    }
-
-    void TearDown() override
-    {
-        delete FormGetPay;
-        FormGetPay = nullptr;
-        TAppFixture::TearDown();
     }
 
     // Types Keys into the amount and presses OK; returns what the box showed.

@@ -1,10 +1,9 @@
 // Receipts and payments: signs, the checks of OK with their messages and
 // focus, serial numbers, edit and delete behind the data-edit password, the
 // single transaction of a save and what a print prepares.
-#include "AppFixture.h"
+#include "DocumentFixture.h"
 #include "PrintTestUtil.h"
 
-#include "app/GetPayForm.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/TestRender.h"
 #include "platform/rtl/SysUtils.h"
@@ -22,23 +21,14 @@
 #include <QLineEdit>
 #include <functional>
 
-class GetPay : public TAppFixture
+class GetPay : public TDocumentFixture
 {
 protected:
     void SetUp() override
     {
-        TAppFixture::SetUp();
-        CurrentUser = QStringLiteral("张三");
-        Exec(QStringLiteral("Insert Into Account (AccountName) Values ('现金'), ('银行')"));
-        Exec(QStringLiteral("Insert Into Customer (CustomerName) Values ('甲'), ('乙')"));
-        FormGetPay = new TFormGetPay();
-    }
-
-    void TearDown() override
-    {
-        delete FormGetPay;
-        FormGetPay = nullptr;
-        TAppFixture::TearDown();
+        TDocumentFixture::SetUp();
+        Exec(QStringLiteral("Insert Into Account (AccountName) Values ('银行')"));
+        Exec(QStringLiteral("Insert Into Customer (CustomerName) Values ('乙')"));
     }
 
     void PrepareNew(const QString& Kind)

@@ -96,21 +96,41 @@ TEST_F(MainFormCards, HoverByPageWord)
     EXPECT_EQ(FormMain->MoneyCards->Panels[1]->Color(), clBtnFace);
 }
 
+// A record gone before its card's click opens nothing; one gone while the
+// receipt window shows it refuses its OK. Either way the page is read again
+// and shows what the file holds.
 TEST_F(MainFormCards, VanishedDocumentCardOpensNothing)
 {
     // The windows the cards open are there, so only the check keeps them shut.
     FormBuySell = new TFormBuySell();
     FormGetPay = new TFormGetPay();
-    struct TCase { const char* Table; TCardPage* Page; };
-    const TCase Cases[] = {{"Bill", FormMain->BillCards}, {"MoneyTable", FormMain->MoneyCards}};
+    struct TCase { const char* Table; TCardPage* Page; bool InWindow; };
+    const TCase Cases[] = {{"Bill", FormMain->BillCards, false},
+                           {"MoneyTable", FormMain->MoneyCards, false},
+                           {"MoneyTable", FormMain->MoneyCards, true}};
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Table);
-        Exec(QStringLiteral("Delete From ") + QString::fromLatin1(C.Table));
+        SCOPED_TRACE(std::string(C.Table) + (C.InWindow ? " in the window" : ""));
+        Exec(QStringLiteral("Insert Into MoneyTable (MoneyAccount, MoneyUser, MoneyReason, MoneyIn, MoneySum, MoneyType, "
+                            "MoneyToken, MoneyCreateTime) Values (2, '甲', '商品销售', 5, 5, '货款', '现金', "
+                            "'2024-03-15 00:00:00')"));
+        FormMain->RefreshAll();
+        const QString Delete = QStringLiteral("Delete From ") + QString::fromLatin1(C.Table);
+        if (!C.InWindow)
+            Exec(Delete);
         FormBuySell->Mode = FormGetPay->Mode = QString();
-        TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrOk; });
+        TModalHandlers Handlers(
+            [&](TForm*) {
+                Exec(Delete);
+                FormGetPay->BitBtn1->Click();
+                return mrNone;
+            },
+            [](const TMessageRequest&) { return mrOk; });
         C.Page->Panels[0]->Click();
-        EXPECT_EQ(FormBuySell->Mode + FormGetPay->Mode, QString()) << "a window was handed the card";
+        if (!C.InWindow) {
+            EXPECT_EQ(FormBuySell->Mode + FormGetPay->Mode, QString()) << "a window was handed the card";
+        }
         EXPECT_EQ(TModalSeam::MessageTexts().join(u'|'), QStringLiteral("找不到要修改的记录"));
+        EXPECT_EQ(Names(C.Page), QString()) << "the page shows a record the file does not hold";
     }
     delete FormGetPay;
     FormGetPay = nullptr;
