@@ -366,9 +366,10 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
 // The customer's kind decides which source the documents come from, in the
 // detail's script: read from the field (the twin each row must print as), or
 // from a value a script before it leaves (the master's, its memo's, its
-// child's, a group header's, the detail header's), or asked of the
-// application or the user about such a value (its function of it, its value
-// handler reading it, a message box or an input box naming it), or from a
+// child's, a group header's, the detail header's, the detail's group
+// header's as it is numbered when it prints), or asked of the application
+// or the user about such a value (its function of it, its value handler
+// reading it, a message box or an input box naming it), or from a
 // read-only method or a measured height after methods that change a memo; or
 // in the master's own script. Every row prints as its twin with "Print if
 // detail empty" and without, in one pass and two, with the branches either
@@ -395,6 +396,8 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         {"a group header", "GH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"the master's child", "CH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"the detail header", "DH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"the detail's group header by its line number", "DG", "if [LINE#] = 1 then K := [Cust.Kind]", "DD",
+         "K = 'buy'", 0},
         {"the master's script, the first to set it", "MD", "K := [Cust.Kind]", "DD", "K = 'buy'", 0, false, false},
         {"the application's function of a variable", "MD", "V := [Cust.Name]", "DD", "KINDOF(V) = 'buy'", 10},
         {"the value handler reading a variable", "MD", "V := [Cust.Name]", "DD", "KINDV = 'buy'", 10},
@@ -474,6 +477,7 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         static_cast<TfrBandView*>(On->FindObject("MD"))->SetChildBand("CH");
         Band(btChild, "CH", 80, 5, {}, On);
         Band(btDetailHeader, "DH", 90, 10, {}, On);
+        Band(btGroupHeader, "DG", 100, 5, "'g'", On)->SetMaster("DD");
         Band(btDetailData, "DD", 110, 20, "frDocs", On);
         Memo("DDm", 110, "d[LINE#]", 20, 18, On);
         Band(btMasterFooter, "MF", 140, 20, {}, On);
