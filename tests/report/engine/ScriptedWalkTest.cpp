@@ -138,8 +138,7 @@ TEST_F(TEngineTest, ScriptsCountThePrintedBandsOnly)
                 SCOPED_TRACE(std::string(Row.Name) + (WithFull ? ", no empty detail" : "") +
                              (TwoPasses ? ", two passes" : ""));
                 Full = WithFull;
-                while (Page->Count() > 0)
-                    Page->Delete(0);
+                ClearPage();
                 Report->SetDoublePass(TwoPasses);
                 Add(*this, btReportTitle, "RT", {}, "", "K := 0; T := 0");
                 Add(*this, btReportSummary, "RS", {}, "K=[K] T=[T]");
@@ -180,8 +179,7 @@ TEST_F(TEngineTest, AMasterWithoutDetailRecordsPrintsAsWithoutItsScript)
                 for (bool TwoPasses : {false, true}) {
                     SCOPED_TRACE(std::string("on '") + On + "': " + Script.toStdString() +
                                  (PrintIfEmpty ? ", print if detail empty" : "") + (TwoPasses ? ", two passes" : ""));
-                    while (Page->Count() > 0)
-                        Page->Delete(0);
+                    ClearPage();
                     Report->SetDoublePass(TwoPasses);
                     Band(btMasterData, "MD", 10, 20, "frCust")->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
                     Memo("MDm", 10, "[Cust.Name]");
@@ -223,8 +221,7 @@ TEST_F(TEngineTest, AScriptFailingAheadFailsThePreparationOnlyWhereItsBandPrints
         for (const char* Source : {"frSales", "frBuys"}) {
             for (bool PrintIfEmpty : {true, false}) {
                 SCOPED_TRACE(std::string(Script) + " over " + Source + (PrintIfEmpty ? ", print if detail empty" : ""));
-                while (Page->Count() > 0)
-                    Page->Delete(0);
+                ClearPage();
                 Band(btMasterData, "MD", 10, 20, "frCust")->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
                 Memo("MDm", 10, "[Cust.Name]");
                 Band(btDetailData, "DD", 40, 20, Source);
@@ -342,8 +339,7 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
         for (bool TwoPasses : {false, true}) {
             SCOPED_TRACE(std::string(Row.On) + ": " + Row.Script + " DD: " + Row.Detail +
                          (Row.PrintIfEmpty ? ", print if detail empty" : "") + (TwoPasses ? ", two passes" : ""));
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Report->SetDoublePass(TwoPasses);
             Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin T := 0; N := 0 end");
             Band(btMasterData, "MD", 30, 20, "frCust")->SetFlags(Row.PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
@@ -457,8 +453,7 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
     auto Build = [this](const TRow& Row, bool PrintIfEmpty, bool Reversed) {
         while (Report->Pages()->Count() > 1)
             Report->Pages()->Delete(1);
-        while (Page->Count() > 0)
-            Page->Delete(0);
+        ClearPage();
         if (Row.Title)
             Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin K := ''; V := ''; P := -1; H := 0 end");
         TfrPage* On = Page;
@@ -532,8 +527,7 @@ TEST_F(TEngineTest, AMethodThatChangesItsObjectActsOnlyWhenItsBandPrints)
     for (const char* NamingOn : {"MD", "DD"}) {
         for (bool TwoPasses : {false, true}) {
             SCOPED_TRACE(std::string("naming on ") + NamingOn + (TwoPasses ? ", two passes" : ""));
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Report->SetDoublePass(TwoPasses);
             Band(btMasterData, "MD", 10, 20, "frCust");
             Memo("MDm", 10, "[Cust.Name]");
