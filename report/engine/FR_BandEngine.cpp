@@ -20,6 +20,7 @@
 #include "report/engine/FR_Utils.h"
 #include "report/engine/FR_Variables.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <optional>
 
@@ -562,6 +563,16 @@ TDataLoop::TAsked TDataLoop::AskAgain(TfrBand* Band, int Level)
         return Now;
     const int Named = Band->Namings();
     {
+        // The walk's own group headers run numbered as they print: StartGroups
+        // counts them in only once the walk has a record.
+        auto CountGroups = [Band](int By) {
+            for (TfrBand* G = Band->FirstGroup; G; G = G->NextGroup) {
+                G->LocalLine += By;
+                G->GlobalLine += By;
+            }
+        };
+        CountGroups(1);
+        const QScopeGuard Uncount([&] { CountGroups(-1); });
         TfrAheadState State;
         TAskingFor For(Band);
         for (TfrBand* B : Ask) {

@@ -122,8 +122,7 @@ TEST_F(TEngineTest, FormingRules)
     Data("Q", {"N"}, Rows12);
     for (const TRow& Row : Rows) {
         SCOPED_TRACE(Row.Name);
-        while (Page->Count() > 0)
-            Page->Delete(0);
+        ClearPage();
         Page->Columns = 1;
         Trace.clear();
         Row.Build(*this);
@@ -148,8 +147,7 @@ TEST_F(TEngineTest, MasterWithoutDetailRecords)
     EXPECT_EQ(Trace.join(" ").toStdString(), "1:MH@10 1:MD@30 1:MD@50 1:MF@70");
     // A detail whose every record waits for an empty subdetail prints no
     // footer below the master that waits with it, in one pass and two.
-    while (Page->Count() > 0)
-        Page->Delete(0);
+    ClearPage();
     Band(btMasterData, "MD", 40, 20, "frQ");
     Band(btDetailData, "DD", 70, 20, "2");
     Band(btSubDetailData, "SD", 100, 20, "frE");
@@ -382,8 +380,7 @@ TEST_F(TEngineTest, BandsDrawnWithAPageNeverStartOne)
         SCOPED_TRACE(Row.Name);
         QString Without;
         for (bool Asking : {false, true}) {
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Band(btMasterData, "MD", 40, 20, "frQ");
             Memo("Row", 40, "[Q.N]");
             const int Top = Row.Type == btPageFooter || Row.Type == btColumnFooter ? 100 : 10;
@@ -431,8 +428,7 @@ TEST_F(TEngineTest, EveryFooterOfMasterRowsAddsThemUp)
     Data("R", {"N:i", "G"}, Numbers);
     for (const TRow& Row : Rows) {
         SCOPED_TRACE(Row.Name);
-        while (Page->Count() > 0)
-            Page->Delete(0);
+        ClearPage();
         Page->Columns = Row.Columns;
         if (Row.Type == btGroupFooter)
             Band(btGroupHeader, "GH", 10, 0, "[R.G]");
@@ -474,8 +470,7 @@ TEST_F(TEngineTest, ChildrenOfFootersPrintInsideTheBottomBound)
     Data("Q", {"N"}, Numbers);
     for (const TRow& Row : Rows) {
         SCOPED_TRACE(Row.Name);
-        while (Page->Count() > 0)
-            Page->Delete(0);
+        ClearPage();
         Band(btMasterData, "MD", 40, 20, "frQ");
         TfrBandView* Footer = Band(Row.Type, "F", 100, 20);
         Footer->SetFlags(flBandOnFirstPage | flBandOnLastPage);

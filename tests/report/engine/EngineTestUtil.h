@@ -96,6 +96,13 @@ public:
         return M;
     }
 
+    // The first page without any view, for the next template of a table.
+    void ClearPage()
+    {
+        while (Page->Count() > 0)
+            Page->Delete(0);
+    }
+
     // Every printed view of every prepared page: "page|name@top:text".
     QStringList Pages() const
     {

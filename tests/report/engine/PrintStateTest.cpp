@@ -92,8 +92,7 @@ TEST_F(TEngineTest, BandScriptsActOnTheRunTimeBand)
     for (bool TwoPasses : {false, true}) {
         for (const TRow& Row : Rows) {
             SCOPED_TRACE(std::string(Row.Name) + (TwoPasses ? ", two passes" : ""));
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Report->SetDoublePass(TwoPasses);
             Row.Build(*this);
             ASSERT_TRUE(Report->PrepareReport()) << frErrorText.toStdString();
@@ -168,8 +167,7 @@ TEST_F(TEngineTest, ABandScriptRebindingItsSourceEndsTheWalkOverItsOwnRecords)
     for (bool TwoPasses : {false, true}) {
         for (const TRow& Row : Rows) {
             SCOPED_TRACE(std::string(Row.Name) + (TwoPasses ? ", two passes" : ""));
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Report->SetDoublePass(TwoPasses);
             Band(btMasterData, "MD", 40, 20, Row.MasterSource)->Script()->SetText(Row.MasterScript);
             Memo("Row", 40, QLatin1String(Row.MasterSource) == u"frQ" ? "[Q.N]" : "[LINE#]");
@@ -328,8 +326,7 @@ TEST_F(TEngineTest, BandScriptsNamingASourcePrintTheSameInEveryPass)
                 SCOPED_TRACE(std::string(Kind.Name) + " naming '" + Sources[s] + (TwoPasses ? "', two passes" : "'"));
                 while (Report->Pages()->Count() > 1)
                     Report->Pages()->Delete(1);
-                while (Page->Count() > 0)
-                    Page->Delete(0);
+                ClearPage();
                 Report->SetDoublePass(TwoPasses);
                 Kind.Build(*this, Sources[s]);
                 for (int Run = 0; Run < 2; ++Run) {
@@ -406,8 +403,7 @@ TEST_F(TEngineTest, AScriptNamingAnEmptySourceGivesTheWalkNoRecord)
             for (bool TwoPasses : {false, true}) {
                 SCOPED_TRACE(std::string(Row.Name) + (PrintIfEmpty ? ", print if detail empty" : "") +
                              (TwoPasses ? ", two passes" : ""));
-                while (Page->Count() > 0)
-                    Page->Delete(0);
+                ClearPage();
                 Report->SetDoublePass(TwoPasses);
                 Add(btGroupHeader, "GH", "'g'", "GH");
                 if (Row.ByKind) {
@@ -461,8 +457,7 @@ TEST_F(TEngineTest, AFieldNamedWithoutItsSourceReadsTheBandsSource)
     for (const char* On : ScriptOn) {
         for (bool TwoPasses : {false, true}) {
             SCOPED_TRACE(std::string(On) + (TwoPasses ? ", two passes" : ""));
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Report->SetDoublePass(TwoPasses);
             Band(btGroupHeader, "GH", 130, 20, "[Kind]");
             Memo("Group", 130, "[Kind]:");
@@ -507,8 +502,7 @@ TEST_F(TEngineTest, ASubreportBandTakesANamedSourceAfterItsWalk)
             SCOPED_TRACE(std::string(Row.Name) + (TwoPasses ? ", two passes" : ""));
             while (Report->Pages()->Count() > 1)
                 Report->Pages()->Delete(1);
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Report->SetDoublePass(TwoPasses);
             Report->Pages()->Add();
             TfrPage* Sub = Report->Pages()->Pages(1);

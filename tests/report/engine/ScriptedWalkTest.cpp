@@ -138,8 +138,7 @@ TEST_F(TEngineTest, ScriptsCountThePrintedBandsOnly)
                 SCOPED_TRACE(std::string(Row.Name) + (WithFull ? ", no empty detail" : "") +
                              (TwoPasses ? ", two passes" : ""));
                 Full = WithFull;
-                while (Page->Count() > 0)
-                    Page->Delete(0);
+                ClearPage();
                 Report->SetDoublePass(TwoPasses);
                 Add(*this, btReportTitle, "RT", {}, "", "K := 0; T := 0");
                 Add(*this, btReportSummary, "RS", {}, "K=[K] T=[T]");
@@ -180,8 +179,7 @@ TEST_F(TEngineTest, AMasterWithoutDetailRecordsPrintsAsWithoutItsScript)
                 for (bool TwoPasses : {false, true}) {
                     SCOPED_TRACE(std::string("on '") + On + "': " + Script.toStdString() +
                                  (PrintIfEmpty ? ", print if detail empty" : "") + (TwoPasses ? ", two passes" : ""));
-                    while (Page->Count() > 0)
-                        Page->Delete(0);
+                    ClearPage();
                     Report->SetDoublePass(TwoPasses);
                     Band(btMasterData, "MD", 10, 20, "frCust")->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
                     Memo("MDm", 10, "[Cust.Name]");
@@ -223,8 +221,7 @@ TEST_F(TEngineTest, AScriptFailingAheadFailsThePreparationOnlyWhereItsBandPrints
         for (const char* Source : {"frSales", "frBuys"}) {
             for (bool PrintIfEmpty : {true, false}) {
                 SCOPED_TRACE(std::string(Script) + " over " + Source + (PrintIfEmpty ? ", print if detail empty" : ""));
-                while (Page->Count() > 0)
-                    Page->Delete(0);
+                ClearPage();
                 Band(btMasterData, "MD", 10, 20, "frCust")->SetFlags(PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
                 Memo("MDm", 10, "[Cust.Name]");
                 Band(btDetailData, "DD", 40, 20, Source);
@@ -342,8 +339,7 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
         for (bool TwoPasses : {false, true}) {
             SCOPED_TRACE(std::string(Row.On) + ": " + Row.Script + " DD: " + Row.Detail +
                          (Row.PrintIfEmpty ? ", print if detail empty" : "") + (TwoPasses ? ", two passes" : ""));
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Report->SetDoublePass(TwoPasses);
             Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin T := 0; N := 0 end");
             Band(btMasterData, "MD", 30, 20, "frCust")->SetFlags(Row.PrintIfEmpty ? flBandPrintIfSubsetEmpty : 0);
@@ -366,9 +362,10 @@ TEST_F(TEngineTest, AScriptNamingNoSourceRunsOnlyWhenItsBandPrints)
 // The customer's kind decides which source the documents come from, in the
 // detail's script: read from the field (the twin each row must print as), or
 // from a value a script before it leaves (the master's, its memo's, its
-// child's, a group header's, the detail header's), or asked of the
-// application or the user about such a value (its function of it, its value
-// handler reading it, a message box or an input box naming it), or from a
+// child's, a group header's, the detail header's, the detail's group
+// header's as it is numbered when it prints), or asked of the application
+// or the user about such a value (its function of it, its value handler
+// reading it, a message box or an input box naming it), or from a
 // read-only method or a measured height after methods that change a memo; or
 // in the master's own script. Every row prints as its twin with "Print if
 // detail empty" and without, in one pass and two, with the branches either
@@ -395,6 +392,8 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         {"a group header", "GH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"the master's child", "CH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
         {"the detail header", "DH", "K := [Cust.Kind]", "DD", "K = 'buy'", 0},
+        {"the detail's group header by its line number", "DG", "if [LINE#] = 1 then K := [Cust.Kind]", "DD",
+         "K = 'buy'", 0},
         {"the master's script, the first to set it", "MD", "K := [Cust.Kind]", "DD", "K = 'buy'", 0, false, false},
         {"the application's function of a variable", "MD", "V := [Cust.Name]", "DD", "KINDOF(V) = 'buy'", 10},
         {"the value handler reading a variable", "MD", "V := [Cust.Name]", "DD", "KINDV = 'buy'", 10},
@@ -454,8 +453,7 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
     auto Build = [this](const TRow& Row, bool PrintIfEmpty, bool Reversed) {
         while (Report->Pages()->Count() > 1)
             Report->Pages()->Delete(1);
-        while (Page->Count() > 0)
-            Page->Delete(0);
+        ClearPage();
         if (Row.Title)
             Band(btReportTitle, "RT", 10, 10)->Script()->SetText("begin K := ''; V := ''; P := -1; H := 0 end");
         TfrPage* On = Page;
@@ -474,6 +472,7 @@ TEST_F(TEngineTest, ADecisionFromAnyScriptBeforeTheDetailPrintsAsOneFromAField)
         static_cast<TfrBandView*>(On->FindObject("MD"))->SetChildBand("CH");
         Band(btChild, "CH", 80, 5, {}, On);
         Band(btDetailHeader, "DH", 90, 10, {}, On);
+        Band(btGroupHeader, "DG", 100, 5, "'g'", On)->SetMaster("DD");
         Band(btDetailData, "DD", 110, 20, "frDocs", On);
         Memo("DDm", 110, "d[LINE#]", 20, 18, On);
         Band(btMasterFooter, "MF", 140, 20, {}, On);
@@ -528,8 +527,7 @@ TEST_F(TEngineTest, AMethodThatChangesItsObjectActsOnlyWhenItsBandPrints)
     for (const char* NamingOn : {"MD", "DD"}) {
         for (bool TwoPasses : {false, true}) {
             SCOPED_TRACE(std::string("naming on ") + NamingOn + (TwoPasses ? ", two passes" : ""));
-            while (Page->Count() > 0)
-                Page->Delete(0);
+            ClearPage();
             Report->SetDoublePass(TwoPasses);
             Band(btMasterData, "MD", 10, 20, "frCust");
             Memo("MDm", 10, "[Cust.Name]");
