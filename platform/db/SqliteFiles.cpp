@@ -16,7 +16,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -253,14 +252,18 @@ TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Prob
     return TJournal::Hot;
 }
 
-// Our own file beside Temp for Companion of the file From, open for reading
-// and writing; raises EBackupError when it cannot be made.
-int CreateCompanion(const TTempFile& Temp, const char* Companion, const QByteArray& From)
+// Copies From, open as Fd, beside Temp as its Companion, as it is; raises
+// EBackupError when our file cannot be made or written.
+TTaken CopyOpen(int Fd, const QByteArray& From, const TTempFile& Temp, const char* Companion, QString& Problem)
 {
-    const int Fd = open((Temp.Name() + Companion).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (Fd < 0)
+    const TFd To(open((Temp.Name() + Companion).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (*To < 0)
         throw CannotCopy(From, errno);
-    return Fd;
+    if (const int Error = CopyFileInto(Fd, From, *To)) {
+        Problem = Unreadable(From, Error);
+        return TTaken::Failed;
+    }
+    return TTaken::Copied;
 }
 
 // Copies Companion of Source, if it is there, beside Temp.
@@ -275,69 +278,7 @@ TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char
     }
     if (*Fd < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return TTaken::Copied;
-    const TFd To(CreateCompanion(Temp, Companion, From));
-    if (const int Error = CopyFileInto(*Fd, From, *To)) {
-        Problem = Unreadable(From, Error);
-        return TTaken::Failed;
-    }
-    return TTaken::Copied;
-}
-
-// The super-journal a journal of Size bytes names at its end, read as SQLite
-// reads it: from the end, the journal's magic, the sum of the name's bytes,
-// its length and the name; any mismatch means none. The name ends at its
-// first nul. Raises EBackupError when the journal cannot be read.
-QByteArray SuperJournal(int Fd, off_t Size, const QByteArray& Journal)
-{
-    static const unsigned char Magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    const auto Number = [](const unsigned char* P) {
-        return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | uint32_t(P[3]);
-    };
-    const auto ReadAt = [&](void* Into, size_t Length, off_t At) {
-        if (const ssize_t N = pread(Fd, Into, Length, At); N != ssize_t(Length))
-            throw CannotCopy(Journal, N < 0 ? errno : EIO);
-    };
-    if (Size < 16)
-        return {};
-    unsigned char Tail[16];
-    ReadAt(Tail, sizeof Tail, Size - 16);
-    const uint32_t Length = Number(Tail);
-    // SQLite reads no name that its longest path could not hold.
-    const uint32_t Longest = uint32_t(sqlite3_vfs_find(nullptr)->mxPathname);
-    if (Length > Longest || Length > Size - 16 || Length == 0 || std::memcmp(Tail + 8, Magic, sizeof Magic) != 0)
-        return {};
-    QByteArray Name(qsizetype(Length), '\0');
-    ReadAt(Name.data(), Length, Size - 16 - off_t(Length));
-    // Summed as SQLite sums them, as the platform's chars.
-    uint32_t Sum = Number(Tail + 4);
-    for (const char C : Name)
-        Sum -= C;
-    return Sum == 0 ? QByteArray(Name.constData()) : QByteArray();
-}
-
-// Copies the hot journal Fd beside Temp, as it is, to be played back there.
-// A journal may end naming a super-journal (of one transaction over several
-// databases), which SQLite looks up before it plays the journal back: one it
-// does not find means that the transaction committed, and the journal is not
-// played back (Played false). One it finds is played back, and then opened
-// and deleted unless a journal it lists names it back: the copy's connection
-// reaches only the copy's own files (TCopyVfs), so nothing a file names is
-// opened or deleted.
-TTaken CopyJournal(int Fd, const QByteArray& Journal, const TTempFile& Temp, bool& Played, QString& Problem)
-{
-    const TFd To(CreateCompanion(Temp, "-journal", Journal));
-    if (const int Error = CopyFileInto(Fd, Journal, *To)) {
-        Problem = Unreadable(Journal, Error);
-        return TTaken::Failed;
-    }
-    struct stat St{};
-    if (fstat(*To, &St) != 0)
-        throw CannotCopy(Journal, errno);
-    const QByteArray Super = SuperJournal(*To, St.st_size, Journal);
-    Played = Super.isEmpty() || SqliteFinds(Super);
-    if (!Played)
-        unlink((Temp.Name() + "-journal").constData());
-    return TTaken::Copied;
+    return CopyOpen(*Fd, From, Temp, Companion, Problem);
 }
 
 // Holds the log of Log's database as its readers do, against what would
@@ -355,7 +296,7 @@ int HoldLog(int Log)
 
 // Copies the database Db (the open file Source) into Temp while holding it
 // as SQLite's readers do, so that no commit falls into the copy: with the
-// journal SQLite would play back, or in write-ahead logging with its log,
+// journal SQLite would play back and, in write-ahead logging, with its log,
 // then held as its readers hold it. A log beside a file whose header does not
 // say write-ahead logging is no part of it.
 TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString& Problem)
@@ -408,10 +349,14 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     if (Logging || SqliteFinds(Wal))
         if (Problem = LogProblem(Wal); !Problem.isEmpty())
             return TTaken::Failed;
-    bool Played = false;
+    // A hot journal goes beside the copy as it is: SQLite plays it back there
+    // as it would beside Source, judging any super-journal it names (of one
+    // transaction over several databases) itself, and then reads the log.
+    // The copy's connection reaches only the copy's own files (TCopyVfs), so
+    // nothing a journal names is opened or deleted.
     if (State == TJournal::Hot)
-        Taken = CopyJournal(*Hot, Journal, Temp, Played, Problem);
-    if (Taken == TTaken::Copied && !Played && Logging)
+        Taken = CopyOpen(*Hot, Journal, Temp, "-journal", Problem);
+    if (Taken == TTaken::Copied && Logging)
         Taken = CopyCompanion(Source, Temp, "-wal", Problem);
     if (Taken == TTaken::Copied && Unused && access(Shm.constData(), F_OK) == 0)
         return TTaken::Busy;

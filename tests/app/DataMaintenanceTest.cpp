@@ -308,13 +308,13 @@ protected:
         sqlite3_close(Db);
         return Value;
     }
-    // What SQLite itself reads of File and its journal, as the restored rows
-    // are read: from copies of both in a folder of their own.
+    // What SQLite itself reads of File, its journal and its log, as the
+    // restored rows are read: from copies of them in a folder of their own.
     static QString SqliteReads(const QString& File)
     {
         const QString Copy = AppPath + QStringLiteral("sqlite/") + QFileInfo(File).fileName();
         QDir().mkpath(QFileInfo(Copy).path());
-        for (const QString& Companion : {QString(), QStringLiteral("-journal")}) {
+        for (const QString& Companion : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
             QFile::remove(Copy + Companion);
             QFile::copy(File + Companion, Copy + Companion);
         }
@@ -955,6 +955,13 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
              LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'shmfolder' WHERE AccountIndex = 2;",
                            "-wal");
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-shm")));
+         }},
+        // A hot journal beside a logging file: SQLite plays it back, then reads the log.
+        {"hotlog", nullptr, "UPDATE Account SET AccountName = 'filed' WHERE AccountIndex = 2;", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'hotlog' WHERE AccountIndex = 2;",
+                           "-wal");
+             Write(File + QStringLiteral("-journal"), "x");
+             EXPECT_EQ(SqliteReads(File), TaggedState(QStringLiteral("hotlog")));
          }},
         {"logfifo", nullptr, "", nullptr, "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
