@@ -47,7 +47,11 @@ private:
 // What is wrong with a database file offered for a restore.
 enum class TDbFileFault {
     dfNone, dfCannotOpen, dfNotDatabase, dfMissingTable, dfMissingColumn, dfExtraColumn, dfDamaged,
-    dfExtraTrigger, dfExtraView, dfBadValue, dfNoRoom, dfInUse
+    dfExtraTrigger, dfExtraView, dfBadValue, dfNoRoom, dfInUse,
+    // A journal, log or "-shm" beside the file that the engine would read but
+    // cannot: a link, another kind than a regular file, or one the system
+    // refuses to read.
+    dfLinkBeside, dfNotFileBeside, dfUnreadableBeside
 };
 using enum TDbFileFault;
 
@@ -55,9 +59,10 @@ struct TDbFileCheck
 {
     TDbFileFault Fault = dfNone;
     // The table missing, holding the column or out of indices, the trigger or
-    // view, the file another program kept writing, or the engine's own words.
+    // view, the file another program kept writing or the one beside it that
+    // cannot be read, or the engine's own words.
     QString Detail;
-    QString Column;   // the column missing, not ours, or holding a value ours cannot
+    QString Column;   // the column missing, not ours, or holding a value ours cannot; the system's words
     QString Encoding; // a restore: the file's text encoding, when its text was converted into UTF-8
 };
 

@@ -178,42 +178,29 @@ bool SqliteFinds(const QByteArray& Name)
     return stat(Name.constData(), &St) == 0 && (!S_ISREG(St.st_mode) || St.st_size > 0);
 }
 
-// How Name, a journal or log beside a database (Fd open on it, or -1), is no
-// regular file: a link, which SQLite never opens through, or another kind,
-// which it cannot play back. Empty for a regular file.
-QString NotRegular(const QByteArray& Name, int Fd)
+// Why Name, a journal, log or "-shm" beside the chosen file (Fd open on it,
+// or -1), cannot be read, said of that file and not of the chosen one: a
+// link, which SQLite never opens through, another kind than a regular file,
+// which it cannot read as one, or the system's Error.
+TDbFileCheck Unreadable(const QByteArray& Name, int Fd, int Error)
 {
     struct stat St{};
-    if ((Fd >= 0 ? fstat(Fd, &St) : lstat(Name.constData(), &St)) != 0 || S_ISREG(St.st_mode))
-        return QString();
-    return (S_ISLNK(St.st_mode) ? QStringLiteral("'%1' is a symbolic link") : QStringLiteral("'%1' is not a regular file"))
-        .arg(QFile::decodeName(Name));
+    const QString File = QFile::decodeName(Name);
+    if ((Fd >= 0 ? fstat(Fd, &St) : lstat(Name.constData(), &St)) == 0 && !S_ISREG(St.st_mode))
+        return {S_ISLNK(St.st_mode) ? dfLinkBeside : dfNotFileBeside, File, {}, {}};
+    return {dfUnreadableBeside, File, SystemError(Error), {}};
 }
 
-// Why Name, a journal or log beside the chosen file, could not be read:
-// the system's Error, said of that file and not of the chosen one.
-QString Unreadable(const QByteArray& Name, int Error)
-{
-    return QStringLiteral("'%1': %2").arg(QFile::decodeName(Name), SystemError(Error));
-}
-
-// Why Name, a journal or log that open() refused with Error, cannot be read.
-QString CannotOpen(const QByteArray& Name, int Error)
-{
-    const QString Kind = NotRegular(Name, -1);
-    return Kind.isEmpty() ? Unreadable(Name, Error) : Kind;
-}
-
-// Why SQLite could not open Wal as a database's log, empty when it can or
+// Why SQLite could not open Wal as a database's log, none when it can or
 // there is none: it opens none through a link, nor a folder, a socket or one
 // it may not read. A pipe it opens, and reads as an empty log.
-QString LogProblem(const QByteArray& Wal)
+TDbFileCheck LogProblem(const QByteArray& Wal)
 {
     const TFd Fd(open(Wal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (*Fd < 0)
-        return errno == ENOENT ? QString() : CannotOpen(Wal, errno);
+        return errno == ENOENT ? TDbFileCheck{} : Unreadable(Wal, -1, errno);
     struct stat St{};
-    return fstat(*Fd, &St) == 0 && S_ISDIR(St.st_mode) ? NotRegular(Wal, *Fd) : QString();
+    return fstat(*Fd, &St) == 0 && S_ISDIR(St.st_mode) ? Unreadable(Wal, *Fd, 0) : TDbFileCheck{};
 }
 
 // Whether a journal SQLite would play back before reading the file is there:
@@ -223,7 +210,7 @@ QString LogProblem(const QByteArray& Wal)
 // back, so it refuses the file then, and so do we; Problem says why. Read
 // while the file is held for reading, so no one can play it back or begin
 // another meanwhile; Hot keeps a hot one open.
-TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Problem)
+TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, TDbFileCheck& Problem)
 {
     if (!SqliteFinds(Journal))
         return TJournal::None;
@@ -243,37 +230,36 @@ TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Prob
     struct stat St{};
     if (fstat(Db, &St) != 0 || St.st_size == 0 || HeldByAnother(Db, ReservedByte))
         return TJournal::None;
-    Problem = *Fd < 0 ? CannotOpen(Journal, Error) : NotRegular(Journal, *Fd);
-    if (Problem.isEmpty() && Read < 0)
-        Problem = Unreadable(Journal, Error);
-    if (!Problem.isEmpty())
+    if (Read < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+        Problem = Unreadable(Journal, *Fd, Error);
         return TJournal::Unreadable;
+    }
     Hot = std::move(Fd);
     return TJournal::Hot;
 }
 
 // Copies From, open as Fd, beside Temp as its Companion, as it is; raises
 // EBackupError when our file cannot be made or written.
-TTaken CopyOpen(int Fd, const QByteArray& From, const TTempFile& Temp, const char* Companion, QString& Problem)
+TTaken CopyOpen(int Fd, const QByteArray& From, const TTempFile& Temp, const char* Companion, TDbFileCheck& Problem)
 {
     const TFd To(open((Temp.Name() + Companion).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (*To < 0)
         throw CannotCopy(From, errno);
     if (const int Error = CopyFileInto(Fd, From, *To)) {
-        Problem = Unreadable(From, Error);
+        Problem = Unreadable(From, Fd, Error);
         return TTaken::Failed;
     }
     return TTaken::Copied;
 }
 
 // Copies Companion of Source, if it is there, beside Temp.
-TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char* Companion, QString& Problem)
+TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char* Companion, TDbFileCheck& Problem)
 {
     const QByteArray From = Source + Companion;
     const TFd Fd(open(From.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat St{};
     if (*Fd < 0 && errno != ENOENT) {
-        Problem = CannotOpen(From, errno);
+        Problem = Unreadable(From, -1, errno);
         return TTaken::Failed;
     }
     if (*Fd < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
@@ -299,10 +285,10 @@ int HoldLog(int Log)
 // journal SQLite would play back and, in write-ahead logging, with its log,
 // then held as its readers hold it. A log beside a file whose header does not
 // say write-ahead logging is no part of it.
-TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString& Problem)
+TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, TDbFileCheck& Problem)
 {
     const auto Refused = [&](int Got) {
-        Problem = SystemError(errno);
+        Problem = {dfCannotOpen, SystemError(errno), {}, {}};
         return Got == 0 ? TTaken::Busy : TTaken::Failed;
     };
     int Got = TakeLock(Db, F_RDLCK, PendingByte, 1);
@@ -320,7 +306,7 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     // Without its "-shm" no one uses the log; one who begins meanwhile makes it.
     const bool Unused = Logging && *Log < 0 && errno == ENOENT;
     if (Logging && !Unused && *Log < 0) {
-        Problem = CannotOpen(Shm, errno);
+        Problem = Unreadable(Shm, -1, errno);
         return TTaken::Failed;
     }
     // SQLite maps its "-shm" and, the first to use it, shortens it: a pipe or
@@ -328,13 +314,15 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     // the log's index in its own memory.
     struct stat St{};
     if (Logging && !Unused && fstat(*Log, &St) == 0 && !S_ISREG(St.st_mode) && !S_ISDIR(St.st_mode)) {
-        Problem = NotRegular(Shm, *Log);
+        Problem = Unreadable(Shm, *Log, 0);
         return TTaken::Failed;
     }
-    if (Logging && !Unused && (Got = HoldLog(*Log)) <= 0)
-        return Refused(Got);
+    if (Logging && !Unused && (Got = HoldLog(*Log)) <= 0) {
+        Problem = Unreadable(Shm, *Log, errno);
+        return Got == 0 ? TTaken::Busy : TTaken::Failed;
+    }
     if (const int Error = CopyFileInto(Db, Source, Temp.Handle())) {
-        Problem = SystemError(Error);
+        Problem = {dfCannotOpen, SystemError(Error), {}, {}};
         return TTaken::Failed;
     }
     TTaken Taken = TTaken::Copied;
@@ -347,7 +335,7 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     // one: one it cannot open refuses the file.
     const QByteArray Wal = Source + "-wal";
     if (Logging || SqliteFinds(Wal))
-        if (Problem = LogProblem(Wal); !Problem.isEmpty())
+        if (Problem = LogProblem(Wal); Problem.Fault != dfNone)
             return TTaken::Failed;
     // A hot journal goes beside the copy as it is: SQLite plays it back there
     // as it would beside Source, judging any super-journal it names (of one
@@ -523,14 +511,14 @@ TDbFileCheck CopySource(const QByteArray& Source, const TTempFile& Temp)
     // As long as the program waits for another copy's write.
     const QDeadlineTimer Wait(BusyWaitMs);
     for (int Pause = 1;; Pause = std::min(Pause * 2, 50)) {
-        QString Problem;
+        TDbFileCheck Problem;
         const TTaken Taken = CopyHeld(*Db, Named, Temp, Problem);
         // The "-shm" file's locks went with its descriptor.
         TakeLock(*Db, F_UNLCK, 0, 0);
         if (Taken == TTaken::Copied)
             return {};
         if (Taken == TTaken::Failed)
-            return {dfCannotOpen, Problem, {}, {}};
+            return Problem;
         if (Wait.hasExpired())
             return {dfInUse, QFile::decodeName(Source), {}, {}};
         for (const char* Companion : {"-journal", "-wal"})

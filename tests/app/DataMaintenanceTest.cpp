@@ -764,11 +764,11 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         // What a killed writer left: the journal restores the rows before its change.
         {"hot", nullptr, "", nullptr, "", [](const QString& File) { LeaveInFlight(File, Uncommitted, "-journal"); }},
         // A journal or log that cannot be read may hold what is committed.
-        {"hidden", nullptr, "", "无法打开所选文件（'%1-journal': Permission denied）", "", [](const QString& File) {
+        {"hidden", nullptr, "", "无法读取所选文件旁的 %1-journal（Permission denied）", "", [](const QString& File) {
              LeaveInFlight(File, Uncommitted, "-journal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0), 0);
          }},
-        {"hiddenlog", nullptr, "", "无法打开所选文件（'%1-wal': Permission denied）", "", [](const QString& File) {
+        {"hiddenlog", nullptr, "", "无法读取所选文件旁的 %1-wal（Permission denied）", "", [](const QString& File) {
              LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'logged';", "-wal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-wal")).constData(), 0), 0);
          }},
@@ -899,54 +899,54 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
          }},
         // A journal or log beside the file that is a link to another copy's,
         // which SQLite opens through no link; a journal SQLite cannot read.
-        {"journallink", nullptr, "", "无法打开所选文件（'%1-journal' is a symbolic link）", "", [](const QString& File) {
+        {"journallink", nullptr, "", "所选文件旁的 %1-journal 是符号链接，无法读取", "", [](const QString& File) {
              const QString Other = File + QStringLiteral(".other");
              ASSERT_TRUE(QFile::copy(File, Other));
              LeaveInFlight(Other, QByteArray("UPDATE Account SET AccountName = 'OTHER'; ").append(Uncommitted).constData(), "-journal");
              ASSERT_TRUE(QFile::link(Other + QStringLiteral("-journal"), File + QStringLiteral("-journal")));
          }},
-        {"loglink", nullptr, "", "无法打开所选文件（'%1-wal' is a symbolic link）", "", [](const QString& File) {
+        {"loglink", nullptr, "", "所选文件旁的 %1-wal 是符号链接，无法读取", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              const QString Other = File + QStringLiteral(".other");
              ASSERT_TRUE(QFile::copy(File, Other));
              LeaveInFlight(Other, "UPDATE Account SET AccountName = 'OTHER';", "-wal");
              ASSERT_TRUE(QFile::link(Other + QStringLiteral("-wal"), File + QStringLiteral("-wal")));
          }},
-        {"straylink", nullptr, "", "无法打开所选文件（'%1-wal' is a symbolic link）", "", [](const QString& File) {
+        {"straylink", nullptr, "", "所选文件旁的 %1-wal 是符号链接，无法读取", "", [](const QString& File) {
              const QString Other = File + QStringLiteral(".other");
              ASSERT_TRUE(QFile::copy(File, Other));
              LeaveInFlight(Other, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'OTHER';", "-wal");
              ASSERT_TRUE(QFile::link(Other + QStringLiteral("-wal"), File + QStringLiteral("-wal")));
          }},
-        {"shmlink", nullptr, "", "无法打开所选文件（'%1-shm' is a symbolic link）", "", [](const QString& File) {
+        {"shmlink", nullptr, "", "所选文件旁的 %1-shm 是符号链接，无法读取", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              ASSERT_TRUE(QFile::link(File + QStringLiteral(".other"), File + QStringLiteral("-shm")));
          }},
-        {"journalfolder", nullptr, "", "无法打开所选文件（'%1-journal' is not a regular file）", "", [](const QString& File) {
+        {"journalfolder", nullptr, "", "所选文件旁的 %1-journal 不是普通文件，无法读取", "", [](const QString& File) {
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-journal")));
          }},
-        {"journalfifo", nullptr, "", "无法打开所选文件（'%1-journal' is not a regular file）", "", [](const QString& File) {
+        {"journalfifo", nullptr, "", "所选文件旁的 %1-journal 不是普通文件，无法读取", "", [](const QString& File) {
              ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0600), 0);
          }},
         // A log or "-shm" SQLite cannot open or map: a folder, a socket, a
         // pipe as "-shm", one it may not read; a log beside a file that keeps
         // none is opened too. A pipe as the log it reads as an empty one, and
         // a folder as "-shm" keeps the log's index in memory.
-        {"logfolder", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+        {"logfolder", nullptr, "", "所选文件旁的 %1-wal 不是普通文件，无法读取", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-wal")));
          }},
-        {"strayfolder", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+        {"strayfolder", nullptr, "", "所选文件旁的 %1-wal 不是普通文件，无法读取", "", [](const QString& File) {
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-wal")));
          }},
-        {"straysocket", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+        {"straysocket", nullptr, "", "所选文件旁的 %1-wal 不是普通文件，无法读取", "", [](const QString& File) {
              MakeSocket(File + QStringLiteral("-wal"));
          }},
-        {"shmfifo", nullptr, "", "无法打开所选文件（'%1-shm' is not a regular file）", "", [](const QString& File) {
+        {"shmfifo", nullptr, "", "所选文件旁的 %1-shm 不是普通文件，无法读取", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-shm")).constData(), 0600), 0);
          }},
-        {"hiddenshm", nullptr, "", "无法打开所选文件（'%1-shm': Permission denied）", "", [](const QString& File) {
+        {"hiddenshm", nullptr, "", "无法读取所选文件旁的 %1-shm（Permission denied）", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              Write(File + QStringLiteral("-shm"), QByteArray());
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-shm")).constData(), 0), 0);
