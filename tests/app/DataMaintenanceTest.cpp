@@ -25,6 +25,7 @@
 #include <poll.h>
 #include <sqlite3.h>
 #include <string_view>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -116,7 +117,8 @@ protected:
         TAppFixture::TearDown();
     }
     // A restore of File through the program's own dialog, every question
-    // answered Yes; the message after the warning.
+    // answered Yes; the message after the warning. Beside the database it
+    // makes only the database's journal and files whose names prove them ours.
     static QString RestoreChosen(const QString& File)
     {
         Application()->ResetTerminated();
@@ -124,7 +126,16 @@ protected:
         TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrYes; },
                                 [&](const TFileRequest&) { return File; });
         TOpenDialog Dialog;
+        const int Watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(Watch, QFile::encodeName(AppPath).constData(), IN_CREATE | IN_MOVED_TO);
         RestoreDatabase(Dialog);
+        alignas(inotify_event) char Events[1 << 16];
+        for (ssize_t N; (N = read(Watch, Events, sizeof Events)) > 0;)
+            for (const char* At = Events; At < Events + N; At += sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(At)->len)
+                if (const QString Made = QString::fromUtf8(reinterpret_cast<const inotify_event*>(At)->name);
+                    Made != QLatin1String("Tallybridge.mdb-journal") && !Made.startsWith(QLatin1String(".tallybridge~")))
+                    ADD_FAILURE() << Made.toStdString();
+        close(Watch);
         return TModalSeam::MessageTexts().value(1);
     }
     QString Accounts()
