@@ -143,6 +143,14 @@ bool HeldByAnother(int Fd, off_t At)
     return fcntl(Fd, F_OFD_GETLK, &L) == 0 && L.l_type != F_UNLCK;
 }
 
+// Opens Name for reading, never through a link, as SQLite opens the files
+// beside a database, and never waiting on a pipe; -1 with errno when it
+// cannot.
+int OpenNoFollow(const QByteArray& Name)
+{
+    return open(Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
 class TFd
 {
 public:
@@ -196,7 +204,7 @@ TDbFileCheck Unreadable(const QByteArray& Name, int Fd, int Error)
 // it may not read. A pipe it opens, and reads as an empty log.
 TDbFileCheck LogProblem(const QByteArray& Wal)
 {
-    const TFd Fd(open(Wal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const TFd Fd(OpenNoFollow(Wal));
     if (*Fd < 0)
         return errno == ENOENT ? TDbFileCheck{} : Unreadable(Wal, -1, errno);
     struct stat St{};
@@ -214,7 +222,7 @@ TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, TDbFileCheck&
 {
     if (!SqliteFinds(Journal))
         return TJournal::None;
-    TFd Fd(open(Journal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    TFd Fd(OpenNoFollow(Journal));
     int Error = errno;
     // Gone since it was looked up: its writer is done with it.
     if (*Fd < 0 && Error == ENOENT)
@@ -256,7 +264,7 @@ TTaken CopyOpen(int Fd, const QByteArray& From, const TTempFile& Temp, const cha
 TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char* Companion, TDbFileCheck& Problem)
 {
     const QByteArray From = Source + Companion;
-    const TFd Fd(open(From.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const TFd Fd(OpenNoFollow(From));
     struct stat St{};
     if (*Fd < 0 && errno != ENOENT) {
         Problem = Unreadable(From, -1, errno);
@@ -302,7 +310,7 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, TDbFile
     const bool Logging = pread(Db, Header, sizeof Header, 0) == sizeof Header
         && std::memcmp(Header, "SQLite format 3", 16) == 0 && Header[19] == 2;
     const QByteArray Shm = Source + "-shm";
-    const TFd Log(Logging ? open(Shm.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
+    const TFd Log(Logging ? OpenNoFollow(Shm) : -1);
     // Without its "-shm" no one uses the log; one who begins meanwhile makes it.
     const bool Unused = Logging && *Log < 0 && errno == ENOENT;
     if (Logging && !Unused && *Log < 0) {
@@ -440,7 +448,7 @@ void RemoveLeftovers(const QByteArray& Folder)
     }
     for (const QString& Main : Mains) {
         const QByteArray Name = QFile::encodeName(Dir.filePath(Main));
-        const int Fd = open(Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int Fd = OpenNoFollow(Name);
         struct stat St{};
         // Without the file its companions are orphans; with it, the lock says
         // whether its run still lives.
