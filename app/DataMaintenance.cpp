@@ -46,6 +46,9 @@ QString RefusalText(const TDbFileCheck& Check)
     case dfBadValue: return QStringLiteral("所选数据库的数据表 %1 中有本程序不能保存的数据（%2）").arg(Check.Detail, Check.Column);
     case dfNoRoom: return QStringLiteral("所选数据库的数据表 %1 的编号已用完").arg(Check.Detail);
     case dfInUse: return QStringLiteral("所选文件正被另一个程序写入，当前数据未作改变，请稍后再试");
+    case dfLinkBeside: return QStringLiteral("所选文件旁的 %1 是符号链接，无法读取").arg(Check.Detail);
+    case dfNotFileBeside: return QStringLiteral("所选文件旁的 %1 不是普通文件，无法读取").arg(Check.Detail);
+    case dfUnreadableBeside: return QStringLiteral("无法读取所选文件旁的 %1（%2）").arg(Check.Detail, Check.Column);
     }
     return QString();
 }

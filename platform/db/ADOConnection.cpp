@@ -112,11 +112,6 @@ TDbFileCheck TADOConnection::RestoreFrom(const QString& FileName, const QString&
     return Engine()->RestoreFrom(FileName, SchemaSql);
 }
 
-TDbFileCheck TADOConnection::CheckDatabaseFile(const QString& FileName, const QString& SchemaSql)
-{
-    return CheckSqliteFile(FileName, SchemaSql);
-}
-
 void TADOConnection::RemoveLeftovers(const QString& Folder)
 {
     RemoveSqliteLeftovers(Folder);

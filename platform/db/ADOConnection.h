@@ -47,7 +47,11 @@ private:
 // What is wrong with a database file offered for a restore.
 enum class TDbFileFault {
     dfNone, dfCannotOpen, dfNotDatabase, dfMissingTable, dfMissingColumn, dfExtraColumn, dfDamaged,
-    dfExtraTrigger, dfExtraView, dfBadValue, dfNoRoom, dfInUse
+    dfExtraTrigger, dfExtraView, dfBadValue, dfNoRoom, dfInUse,
+    // A journal, log or "-shm" beside the file that the engine would read but
+    // cannot: a link, another kind than a regular file, or one the system
+    // refuses to read.
+    dfLinkBeside, dfNotFileBeside, dfUnreadableBeside
 };
 using enum TDbFileFault;
 
@@ -55,9 +59,10 @@ struct TDbFileCheck
 {
     TDbFileFault Fault = dfNone;
     // The table missing, holding the column or out of indices, the trigger or
-    // view, the file another program kept writing, or the engine's own words.
+    // view, the file another program kept writing or the one beside it that
+    // cannot be read, or the engine's own words.
     QString Detail;
-    QString Column;   // the column missing, not ours, or holding a value ours cannot
+    QString Column;   // the column missing, not ours, or holding a value ours cannot; the system's words
     QString Encoding; // a restore: the file's text encoding, when its text was converted into UTF-8
 };
 
@@ -89,20 +94,17 @@ public:
     // Raises EBackupError. What a killed run left beside the database or
     // FileName is removed.
     void BackupTo(const QString& FileName);
-    // Whether FileName opens read-only as a database of this engine, holds every
-    // table SchemaSql creates with exactly its columns, each declaring the
-    // same default (other tables may stand
-    // beside them) and no trigger or view SchemaSql does not create, and passes
-    // the engine's integrity check without a word. Never writes it; its schema
-    // can call none of the program's functions and nothing the engine deems
-    // unsafe. Raises EBackupError when the engine runs out of memory.
-    static TDbFileCheck CheckDatabaseFile(const QString& FileName, const QString& SchemaSql);
     // Replaces the rows of every table SchemaSql creates with those of the
     // regular file FileName as the engine reads it (its journal included, its
     // log when its header says it logs), copied aside in one committed state
     // while held against its writers as the engine's readers hold it (dfInUse
-    // when another program keeps writing it past the wait), and checked as
-    // CheckDatabaseFile does. The database keeps its own schema and text
+    // when another program keeps writing it past the wait), and checked: a
+    // database of this engine that holds every table SchemaSql creates with
+    // exactly its columns, each declaring the same default (other tables may
+    // stand beside them), no trigger or view SchemaSql does not create, and
+    // passes the engine's integrity check without a word; its schema can call
+    // none of the program's functions and nothing the engine deems unsafe.
+    // FileName is never written. The database keeps its own schema and text
     // encoding: the rows are written by column name in one write transaction,
     // which waits for other connections' writes as long as the busy timeout
     // and lets them read the old rows until its commit, which waits a second

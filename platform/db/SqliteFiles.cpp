@@ -16,7 +16,6 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,6 +143,14 @@ bool HeldByAnother(int Fd, off_t At)
     return fcntl(Fd, F_OFD_GETLK, &L) == 0 && L.l_type != F_UNLCK;
 }
 
+// Opens Name for reading, never through a link, as SQLite opens the files
+// beside a database, and never waiting on a pipe; -1 with errno when it
+// cannot.
+int OpenNoFollow(const QByteArray& Name)
+{
+    return open(Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
 class TFd
 {
 public:
@@ -179,42 +186,29 @@ bool SqliteFinds(const QByteArray& Name)
     return stat(Name.constData(), &St) == 0 && (!S_ISREG(St.st_mode) || St.st_size > 0);
 }
 
-// How Name, a journal or log beside a database (Fd open on it, or -1), is no
-// regular file: a link, which SQLite never opens through, or another kind,
-// which it cannot play back. Empty for a regular file.
-QString NotRegular(const QByteArray& Name, int Fd)
+// Why Name, a journal, log or "-shm" beside the chosen file (Fd open on it,
+// or -1), cannot be read, said of that file and not of the chosen one: a
+// link, which SQLite never opens through, another kind than a regular file,
+// which it cannot read as one, or the system's Error.
+TDbFileCheck Unreadable(const QByteArray& Name, int Fd, int Error)
 {
     struct stat St{};
-    if ((Fd >= 0 ? fstat(Fd, &St) : lstat(Name.constData(), &St)) != 0 || S_ISREG(St.st_mode))
-        return QString();
-    return (S_ISLNK(St.st_mode) ? QStringLiteral("'%1' is a symbolic link") : QStringLiteral("'%1' is not a regular file"))
-        .arg(QFile::decodeName(Name));
+    const QString File = QFile::decodeName(Name);
+    if ((Fd >= 0 ? fstat(Fd, &St) : lstat(Name.constData(), &St)) == 0 && !S_ISREG(St.st_mode))
+        return {S_ISLNK(St.st_mode) ? dfLinkBeside : dfNotFileBeside, File, {}, {}};
+    return {dfUnreadableBeside, File, SystemError(Error), {}};
 }
 
-// Why Name, a journal or log beside the chosen file, could not be read:
-// the system's Error, said of that file and not of the chosen one.
-QString Unreadable(const QByteArray& Name, int Error)
-{
-    return QStringLiteral("'%1': %2").arg(QFile::decodeName(Name), SystemError(Error));
-}
-
-// Why Name, a journal or log that open() refused with Error, cannot be read.
-QString CannotOpen(const QByteArray& Name, int Error)
-{
-    const QString Kind = NotRegular(Name, -1);
-    return Kind.isEmpty() ? Unreadable(Name, Error) : Kind;
-}
-
-// Why SQLite could not open Wal as a database's log, empty when it can or
+// Why SQLite could not open Wal as a database's log, none when it can or
 // there is none: it opens none through a link, nor a folder, a socket or one
 // it may not read. A pipe it opens, and reads as an empty log.
-QString LogProblem(const QByteArray& Wal)
+TDbFileCheck LogProblem(const QByteArray& Wal)
 {
-    const TFd Fd(open(Wal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const TFd Fd(OpenNoFollow(Wal));
     if (*Fd < 0)
-        return errno == ENOENT ? QString() : CannotOpen(Wal, errno);
+        return errno == ENOENT ? TDbFileCheck{} : Unreadable(Wal, -1, errno);
     struct stat St{};
-    return fstat(*Fd, &St) == 0 && S_ISDIR(St.st_mode) ? NotRegular(Wal, *Fd) : QString();
+    return fstat(*Fd, &St) == 0 && S_ISDIR(St.st_mode) ? Unreadable(Wal, *Fd, 0) : TDbFileCheck{};
 }
 
 // Whether a journal SQLite would play back before reading the file is there:
@@ -224,11 +218,11 @@ QString LogProblem(const QByteArray& Wal)
 // back, so it refuses the file then, and so do we; Problem says why. Read
 // while the file is held for reading, so no one can play it back or begin
 // another meanwhile; Hot keeps a hot one open.
-TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Problem)
+TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, TDbFileCheck& Problem)
 {
     if (!SqliteFinds(Journal))
         return TJournal::None;
-    TFd Fd(open(Journal.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    TFd Fd(OpenNoFollow(Journal));
     int Error = errno;
     // Gone since it was looked up: its writer is done with it.
     if (*Fd < 0 && Error == ENOENT)
@@ -244,100 +238,41 @@ TJournal JournalState(int Db, const QByteArray& Journal, TFd& Hot, QString& Prob
     struct stat St{};
     if (fstat(Db, &St) != 0 || St.st_size == 0 || HeldByAnother(Db, ReservedByte))
         return TJournal::None;
-    Problem = *Fd < 0 ? CannotOpen(Journal, Error) : NotRegular(Journal, *Fd);
-    if (Problem.isEmpty() && Read < 0)
-        Problem = Unreadable(Journal, Error);
-    if (!Problem.isEmpty())
+    if (Read < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+        Problem = Unreadable(Journal, *Fd, Error);
         return TJournal::Unreadable;
+    }
     Hot = std::move(Fd);
     return TJournal::Hot;
 }
 
-// Our own file beside Temp for Companion of the file From, open for reading
-// and writing; raises EBackupError when it cannot be made.
-int CreateCompanion(const TTempFile& Temp, const char* Companion, const QByteArray& From)
+// Copies From, open as Fd, beside Temp as its Companion, as it is; raises
+// EBackupError when our file cannot be made or written.
+TTaken CopyOpen(int Fd, const QByteArray& From, const TTempFile& Temp, const char* Companion, TDbFileCheck& Problem)
 {
-    const int Fd = open((Temp.Name() + Companion).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (Fd < 0)
+    const TFd To(open((Temp.Name() + Companion).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (*To < 0)
         throw CannotCopy(From, errno);
-    return Fd;
+    if (const int Error = CopyFileInto(Fd, From, *To)) {
+        Problem = Unreadable(From, Fd, Error);
+        return TTaken::Failed;
+    }
+    return TTaken::Copied;
 }
 
 // Copies Companion of Source, if it is there, beside Temp.
-TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char* Companion, QString& Problem)
+TTaken CopyCompanion(const QByteArray& Source, const TTempFile& Temp, const char* Companion, TDbFileCheck& Problem)
 {
     const QByteArray From = Source + Companion;
-    const TFd Fd(open(From.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const TFd Fd(OpenNoFollow(From));
     struct stat St{};
     if (*Fd < 0 && errno != ENOENT) {
-        Problem = CannotOpen(From, errno);
+        Problem = Unreadable(From, -1, errno);
         return TTaken::Failed;
     }
     if (*Fd < 0 || fstat(*Fd, &St) != 0 || !S_ISREG(St.st_mode))
         return TTaken::Copied;
-    const TFd To(CreateCompanion(Temp, Companion, From));
-    if (const int Error = CopyFileInto(*Fd, From, *To)) {
-        Problem = Unreadable(From, Error);
-        return TTaken::Failed;
-    }
-    return TTaken::Copied;
-}
-
-// The super-journal a journal of Size bytes names at its end, read as SQLite
-// reads it: from the end, the journal's magic, the sum of the name's bytes,
-// its length and the name; any mismatch means none. The name ends at its
-// first nul. Raises EBackupError when the journal cannot be read.
-QByteArray SuperJournal(int Fd, off_t Size, const QByteArray& Journal)
-{
-    static const unsigned char Magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    const auto Number = [](const unsigned char* P) {
-        return uint32_t(P[0]) << 24 | uint32_t(P[1]) << 16 | uint32_t(P[2]) << 8 | uint32_t(P[3]);
-    };
-    const auto ReadAt = [&](void* Into, size_t Length, off_t At) {
-        if (const ssize_t N = pread(Fd, Into, Length, At); N != ssize_t(Length))
-            throw CannotCopy(Journal, N < 0 ? errno : EIO);
-    };
-    if (Size < 16)
-        return {};
-    unsigned char Tail[16];
-    ReadAt(Tail, sizeof Tail, Size - 16);
-    const uint32_t Length = Number(Tail);
-    // SQLite reads no name that its longest path could not hold.
-    const uint32_t Longest = uint32_t(sqlite3_vfs_find(nullptr)->mxPathname);
-    if (Length > Longest || Length > Size - 16 || Length == 0 || std::memcmp(Tail + 8, Magic, sizeof Magic) != 0)
-        return {};
-    QByteArray Name(qsizetype(Length), '\0');
-    ReadAt(Name.data(), Length, Size - 16 - off_t(Length));
-    // Summed as SQLite sums them, as the platform's chars.
-    uint32_t Sum = Number(Tail + 4);
-    for (const char C : Name)
-        Sum -= C;
-    return Sum == 0 ? QByteArray(Name.constData()) : QByteArray();
-}
-
-// Copies the hot journal Fd beside Temp, as it is, to be played back there.
-// A journal may end naming a super-journal (of one transaction over several
-// databases), which SQLite looks up before it plays the journal back: one it
-// does not find means that the transaction committed, and the journal is not
-// played back (Played false). One it finds is played back, and then opened
-// and deleted unless a journal it lists names it back: the copy's connection
-// reaches only the copy's own files (TCopyVfs), so nothing a file names is
-// opened or deleted.
-TTaken CopyJournal(int Fd, const QByteArray& Journal, const TTempFile& Temp, bool& Played, QString& Problem)
-{
-    const TFd To(CreateCompanion(Temp, "-journal", Journal));
-    if (const int Error = CopyFileInto(Fd, Journal, *To)) {
-        Problem = Unreadable(Journal, Error);
-        return TTaken::Failed;
-    }
-    struct stat St{};
-    if (fstat(*To, &St) != 0)
-        throw CannotCopy(Journal, errno);
-    const QByteArray Super = SuperJournal(*To, St.st_size, Journal);
-    Played = Super.isEmpty() || SqliteFinds(Super);
-    if (!Played)
-        unlink((Temp.Name() + "-journal").constData());
-    return TTaken::Copied;
+    return CopyOpen(*Fd, From, Temp, Companion, Problem);
 }
 
 // Holds the log of Log's database as its readers do, against what would
@@ -355,13 +290,13 @@ int HoldLog(int Log)
 
 // Copies the database Db (the open file Source) into Temp while holding it
 // as SQLite's readers do, so that no commit falls into the copy: with the
-// journal SQLite would play back, or in write-ahead logging with its log,
+// journal SQLite would play back and, in write-ahead logging, with its log,
 // then held as its readers hold it. A log beside a file whose header does not
 // say write-ahead logging is no part of it.
-TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString& Problem)
+TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, TDbFileCheck& Problem)
 {
     const auto Refused = [&](int Got) {
-        Problem = SystemError(errno);
+        Problem = {dfCannotOpen, SystemError(errno), {}, {}};
         return Got == 0 ? TTaken::Busy : TTaken::Failed;
     };
     int Got = TakeLock(Db, F_RDLCK, PendingByte, 1);
@@ -375,11 +310,11 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     const bool Logging = pread(Db, Header, sizeof Header, 0) == sizeof Header
         && std::memcmp(Header, "SQLite format 3", 16) == 0 && Header[19] == 2;
     const QByteArray Shm = Source + "-shm";
-    const TFd Log(Logging ? open(Shm.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
+    const TFd Log(Logging ? OpenNoFollow(Shm) : -1);
     // Without its "-shm" no one uses the log; one who begins meanwhile makes it.
     const bool Unused = Logging && *Log < 0 && errno == ENOENT;
     if (Logging && !Unused && *Log < 0) {
-        Problem = CannotOpen(Shm, errno);
+        Problem = Unreadable(Shm, -1, errno);
         return TTaken::Failed;
     }
     // SQLite maps its "-shm" and, the first to use it, shortens it: a pipe or
@@ -387,13 +322,15 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     // the log's index in its own memory.
     struct stat St{};
     if (Logging && !Unused && fstat(*Log, &St) == 0 && !S_ISREG(St.st_mode) && !S_ISDIR(St.st_mode)) {
-        Problem = NotRegular(Shm, *Log);
+        Problem = Unreadable(Shm, *Log, 0);
         return TTaken::Failed;
     }
-    if (Logging && !Unused && (Got = HoldLog(*Log)) <= 0)
-        return Refused(Got);
+    if (Logging && !Unused && (Got = HoldLog(*Log)) <= 0) {
+        Problem = Unreadable(Shm, *Log, errno);
+        return Got == 0 ? TTaken::Busy : TTaken::Failed;
+    }
     if (const int Error = CopyFileInto(Db, Source, Temp.Handle())) {
-        Problem = SystemError(Error);
+        Problem = {dfCannotOpen, SystemError(Error), {}, {}};
         return TTaken::Failed;
     }
     TTaken Taken = TTaken::Copied;
@@ -406,12 +343,16 @@ TTaken CopyHeld(int Db, const QByteArray& Source, const TTempFile& Temp, QString
     // one: one it cannot open refuses the file.
     const QByteArray Wal = Source + "-wal";
     if (Logging || SqliteFinds(Wal))
-        if (Problem = LogProblem(Wal); !Problem.isEmpty())
+        if (Problem = LogProblem(Wal); Problem.Fault != dfNone)
             return TTaken::Failed;
-    bool Played = false;
+    // A hot journal goes beside the copy as it is: SQLite plays it back there
+    // as it would beside Source, judging any super-journal it names (of one
+    // transaction over several databases) itself, and then reads the log.
+    // The copy's connection reaches only the copy's own files (TCopyVfs), so
+    // nothing a journal names is opened or deleted.
     if (State == TJournal::Hot)
-        Taken = CopyJournal(*Hot, Journal, Temp, Played, Problem);
-    if (Taken == TTaken::Copied && !Played && Logging)
+        Taken = CopyOpen(*Hot, Journal, Temp, "-journal", Problem);
+    if (Taken == TTaken::Copied && Logging)
         Taken = CopyCompanion(Source, Temp, "-wal", Problem);
     if (Taken == TTaken::Copied && Unused && access(Shm.constData(), F_OK) == 0)
         return TTaken::Busy;
@@ -507,7 +448,7 @@ void RemoveLeftovers(const QByteArray& Folder)
     }
     for (const QString& Main : Mains) {
         const QByteArray Name = QFile::encodeName(Dir.filePath(Main));
-        const int Fd = open(Name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int Fd = OpenNoFollow(Name);
         struct stat St{};
         // Without the file its companions are orphans; with it, the lock says
         // whether its run still lives.
@@ -578,14 +519,14 @@ TDbFileCheck CopySource(const QByteArray& Source, const TTempFile& Temp)
     // As long as the program waits for another copy's write.
     const QDeadlineTimer Wait(BusyWaitMs);
     for (int Pause = 1;; Pause = std::min(Pause * 2, 50)) {
-        QString Problem;
+        TDbFileCheck Problem;
         const TTaken Taken = CopyHeld(*Db, Named, Temp, Problem);
         // The "-shm" file's locks went with its descriptor.
         TakeLock(*Db, F_UNLCK, 0, 0);
         if (Taken == TTaken::Copied)
             return {};
         if (Taken == TTaken::Failed)
-            return {dfCannotOpen, Problem, {}, {}};
+            return Problem;
         if (Wait.hasExpired())
             return {dfInUse, QFile::decodeName(Source), {}, {}};
         for (const char* Companion : {"-journal", "-wal"})

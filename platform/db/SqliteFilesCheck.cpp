@@ -5,15 +5,11 @@
 #include "platform/db/SqliteFiles_p.h"
 
 #include <QByteArrayView>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <memory>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -172,13 +168,6 @@ TDbFileCheck CheckTableValues(sqlite3* Db, const TShapeTable& Table, bool Utf8)
     return Result;
 }
 
-// Whether File is a regular file (after links), so that opening it cannot block.
-bool IsRegularFile(const QByteArray& File)
-{
-    struct stat St{};
-    return stat(File.constData(), &St) == 0 && S_ISREG(St.st_mode);
-}
-
 } // namespace
 
 int OpenForeign(const QByteArray& File, int Flags, sqlite3** Db, const char* Vfs)
@@ -272,16 +261,4 @@ TDbFileCheck CheckValues(sqlite3* Db, const TSchemaShape& Expected)
         if (TDbFileCheck Check = CheckTableValues(Db, Table, Encoding == QLatin1String("UTF-8")); Check.Fault != dfNone)
             return Check;
     return {};
-}
-
-TDbFileCheck CheckSqliteFile(const QString& FileName, const QString& SchemaSql)
-{
-    const TSchemaShape Expected = SchemaShape(SchemaSql);
-    const QByteArray Path = QFile::encodeName(FileName);
-    if (QFileInfo::exists(FileName) && !IsRegularFile(Path))
-        return {dfNotDatabase, QStringLiteral("'%1' is not a regular file").arg(FileName), {}, {}};
-    sqlite3* Db = nullptr;
-    const int Rc = OpenForeign(Path, SQLITE_OPEN_READONLY, &Db);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> Closed(Db, &sqlite3_close_v2);
-    return Rc == SQLITE_OK ? CheckOpenFile(Db, Expected) : TDbFileCheck{dfCannotOpen, EngineWords(Db, Rc), {}, {}};
 }

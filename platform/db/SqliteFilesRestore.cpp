@@ -132,6 +132,10 @@ public:
         sqlite3_bind_text(*Attach, 1, File.constData(), -1, SQLITE_TRANSIENT);
         if (const int Rc = sqlite3_step(*Attach); Rc != SQLITE_DONE)
             throw LiveFailure(Live, Rc);
+        // Our write transaction holds the copy too, but writes nothing there:
+        // without a journal of its own the copy leaves the commit to the
+        // database's journal alone, with no super-journal beside the database.
+        LiveExec(Live, QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(QLatin1String(CopySchema)));
         MapCopy(Live, CopySchema);
     }
     ~TAttachedCopy()

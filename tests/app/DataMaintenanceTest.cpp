@@ -25,6 +25,7 @@
 #include <poll.h>
 #include <sqlite3.h>
 #include <string_view>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -116,7 +117,8 @@ protected:
         TAppFixture::TearDown();
     }
     // A restore of File through the program's own dialog, every question
-    // answered Yes; the message after the warning.
+    // answered Yes; the message after the warning. Beside the database it
+    // makes only the database's journal and files whose names prove them ours.
     static QString RestoreChosen(const QString& File)
     {
         Application()->ResetTerminated();
@@ -124,7 +126,16 @@ protected:
         TModalHandlers Handlers(nullptr, [](const TMessageRequest&) { return mrYes; },
                                 [&](const TFileRequest&) { return File; });
         TOpenDialog Dialog;
+        const int Watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        inotify_add_watch(Watch, QFile::encodeName(AppPath).constData(), IN_CREATE | IN_MOVED_TO);
         RestoreDatabase(Dialog);
+        alignas(inotify_event) char Events[1 << 16];
+        for (ssize_t N; (N = read(Watch, Events, sizeof Events)) > 0;)
+            for (const char* At = Events; At < Events + N; At += sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(At)->len)
+                if (const QString Made = QString::fromUtf8(reinterpret_cast<const inotify_event*>(At)->name);
+                    Made != QLatin1String("Tallybridge.mdb-journal") && !Made.startsWith(QLatin1String(".tallybridge~")))
+                    ADD_FAILURE() << Made.toStdString();
+        close(Watch);
         return TModalSeam::MessageTexts().value(1);
     }
     QString Accounts()
@@ -308,13 +319,13 @@ protected:
         sqlite3_close(Db);
         return Value;
     }
-    // What SQLite itself reads of File and its journal, as the restored rows
-    // are read: from copies of both in a folder of their own.
+    // What SQLite itself reads of File, its journal and its log, as the
+    // restored rows are read: from copies of them in a folder of their own.
     static QString SqliteReads(const QString& File)
     {
         const QString Copy = AppPath + QStringLiteral("sqlite/") + QFileInfo(File).fileName();
         QDir().mkpath(QFileInfo(Copy).path());
-        for (const QString& Companion : {QString(), QStringLiteral("-journal")}) {
+        for (const QString& Companion : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
             QFile::remove(Copy + Companion);
             QFile::copy(File + Companion, Copy + Companion);
         }
@@ -764,11 +775,11 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
         // What a killed writer left: the journal restores the rows before its change.
         {"hot", nullptr, "", nullptr, "", [](const QString& File) { LeaveInFlight(File, Uncommitted, "-journal"); }},
         // A journal or log that cannot be read may hold what is committed.
-        {"hidden", nullptr, "", "无法打开所选文件（'%1-journal': Permission denied）", "", [](const QString& File) {
+        {"hidden", nullptr, "", "无法读取所选文件旁的 %1-journal（Permission denied）", "", [](const QString& File) {
              LeaveInFlight(File, Uncommitted, "-journal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0), 0);
          }},
-        {"hiddenlog", nullptr, "", "无法打开所选文件（'%1-wal': Permission denied）", "", [](const QString& File) {
+        {"hiddenlog", nullptr, "", "无法读取所选文件旁的 %1-wal（Permission denied）", "", [](const QString& File) {
              LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'logged';", "-wal");
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-wal")).constData(), 0), 0);
          }},
@@ -899,54 +910,54 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
          }},
         // A journal or log beside the file that is a link to another copy's,
         // which SQLite opens through no link; a journal SQLite cannot read.
-        {"journallink", nullptr, "", "无法打开所选文件（'%1-journal' is a symbolic link）", "", [](const QString& File) {
+        {"journallink", nullptr, "", "所选文件旁的 %1-journal 是符号链接，无法读取", "", [](const QString& File) {
              const QString Other = File + QStringLiteral(".other");
              ASSERT_TRUE(QFile::copy(File, Other));
              LeaveInFlight(Other, QByteArray("UPDATE Account SET AccountName = 'OTHER'; ").append(Uncommitted).constData(), "-journal");
              ASSERT_TRUE(QFile::link(Other + QStringLiteral("-journal"), File + QStringLiteral("-journal")));
          }},
-        {"loglink", nullptr, "", "无法打开所选文件（'%1-wal' is a symbolic link）", "", [](const QString& File) {
+        {"loglink", nullptr, "", "所选文件旁的 %1-wal 是符号链接，无法读取", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              const QString Other = File + QStringLiteral(".other");
              ASSERT_TRUE(QFile::copy(File, Other));
              LeaveInFlight(Other, "UPDATE Account SET AccountName = 'OTHER';", "-wal");
              ASSERT_TRUE(QFile::link(Other + QStringLiteral("-wal"), File + QStringLiteral("-wal")));
          }},
-        {"straylink", nullptr, "", "无法打开所选文件（'%1-wal' is a symbolic link）", "", [](const QString& File) {
+        {"straylink", nullptr, "", "所选文件旁的 %1-wal 是符号链接，无法读取", "", [](const QString& File) {
              const QString Other = File + QStringLiteral(".other");
              ASSERT_TRUE(QFile::copy(File, Other));
              LeaveInFlight(Other, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'OTHER';", "-wal");
              ASSERT_TRUE(QFile::link(Other + QStringLiteral("-wal"), File + QStringLiteral("-wal")));
          }},
-        {"shmlink", nullptr, "", "无法打开所选文件（'%1-shm' is a symbolic link）", "", [](const QString& File) {
+        {"shmlink", nullptr, "", "所选文件旁的 %1-shm 是符号链接，无法读取", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              ASSERT_TRUE(QFile::link(File + QStringLiteral(".other"), File + QStringLiteral("-shm")));
          }},
-        {"journalfolder", nullptr, "", "无法打开所选文件（'%1-journal' is not a regular file）", "", [](const QString& File) {
+        {"journalfolder", nullptr, "", "所选文件旁的 %1-journal 不是普通文件，无法读取", "", [](const QString& File) {
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-journal")));
          }},
-        {"journalfifo", nullptr, "", "无法打开所选文件（'%1-journal' is not a regular file）", "", [](const QString& File) {
+        {"journalfifo", nullptr, "", "所选文件旁的 %1-journal 不是普通文件，无法读取", "", [](const QString& File) {
              ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-journal")).constData(), 0600), 0);
          }},
         // A log or "-shm" SQLite cannot open or map: a folder, a socket, a
         // pipe as "-shm", one it may not read; a log beside a file that keeps
         // none is opened too. A pipe as the log it reads as an empty one, and
         // a folder as "-shm" keeps the log's index in memory.
-        {"logfolder", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+        {"logfolder", nullptr, "", "所选文件旁的 %1-wal 不是普通文件，无法读取", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-wal")));
          }},
-        {"strayfolder", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+        {"strayfolder", nullptr, "", "所选文件旁的 %1-wal 不是普通文件，无法读取", "", [](const QString& File) {
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-wal")));
          }},
-        {"straysocket", nullptr, "", "无法打开所选文件（'%1-wal' is not a regular file）", "", [](const QString& File) {
+        {"straysocket", nullptr, "", "所选文件旁的 %1-wal 不是普通文件，无法读取", "", [](const QString& File) {
              MakeSocket(File + QStringLiteral("-wal"));
          }},
-        {"shmfifo", nullptr, "", "无法打开所选文件（'%1-shm' is not a regular file）", "", [](const QString& File) {
+        {"shmfifo", nullptr, "", "所选文件旁的 %1-shm 不是普通文件，无法读取", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              ASSERT_EQ(mkfifo(QFile::encodeName(File + QStringLiteral("-shm")).constData(), 0600), 0);
          }},
-        {"hiddenshm", nullptr, "", "无法打开所选文件（'%1-shm': Permission denied）", "", [](const QString& File) {
+        {"hiddenshm", nullptr, "", "无法读取所选文件旁的 %1-shm（Permission denied）", "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");
              Write(File + QStringLiteral("-shm"), QByteArray());
              ASSERT_EQ(chmod(QFile::encodeName(File + QStringLiteral("-shm")).constData(), 0), 0);
@@ -955,6 +966,13 @@ TEST_F(DataMaintenanceTest, WhatAFileBringsIntoTheDatabase)
              LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'shmfolder' WHERE AccountIndex = 2;",
                            "-wal");
              ASSERT_TRUE(QDir().mkpath(File + QStringLiteral("-shm")));
+         }},
+        // A hot journal beside a logging file: SQLite plays it back, then reads the log.
+        {"hotlog", nullptr, "UPDATE Account SET AccountName = 'filed' WHERE AccountIndex = 2;", nullptr, "", [](const QString& File) {
+             LeaveInFlight(File, "PRAGMA journal_mode = WAL; UPDATE Account SET AccountName = 'hotlog' WHERE AccountIndex = 2;",
+                           "-wal");
+             Write(File + QStringLiteral("-journal"), "x");
+             EXPECT_EQ(SqliteReads(File), TaggedState(QStringLiteral("hotlog")));
          }},
         {"logfifo", nullptr, "", nullptr, "", [](const QString& File) {
              Run(File, "PRAGMA journal_mode = WAL");

@@ -79,6 +79,8 @@ int RunTool(const char* Tool, const QStringList& Arguments)
     Argv.push_back(nullptr);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // As a shell starts it: the tool itself must keep the limit from ending it.
+    std::signal(SIGXFSZ, SIG_DFL);
     execv(Path.constData(), Argv.data());
     return 97;
 }

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tallybridge-art: %s: the name is not UTF-8; nothing is made\n", NotUtf8);
         return 1;
     }
+    // Past a file-size limit a write fails and is said, as on a full disk,
+    // instead of the signal ending the tool without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     int AppArgc = 1;
     QGuiApplication App(AppArgc, argv);
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -33,6 +34,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tallybridge-frf: %s: the name is not UTF-8; nothing is made\n", NotUtf8);
         return 1;
     }
+    // Past a file-size limit a write fails and is said, as on a full disk,
+    // instead of the signal ending the tool without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     int AppArgc = 1;
     QApplication App(AppArgc, argv);
     const QString Out = Args[0];

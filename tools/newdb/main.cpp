@@ -5,6 +5,7 @@
 #include "platform/db/NewDatabase.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString Path = Names.front();
+    // Past a file-size limit a write fails and is said, as on a full disk,
+    // instead of the signal ending the tool with half a database and its
+    // journal left.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         CreateDatabaseFile(Path, QString::fromUtf8(reinterpret_cast<const char*>(SchemaSqlBytes)));
     } catch (const Exception& E) {

@@ -135,7 +135,7 @@ TEST_F(BackupTest, CheckOfAFileOfferedForARestore)
     };
     for (const auto& R : Rows) {
         const QByteArray Before = Read(InDir(R.File));
-        const TDbFileCheck C = TADOConnection::CheckDatabaseFile(InDir(R.File), SchemaText());
+        const TDbFileCheck C = Connection->RestoreFrom(InDir(R.File), SchemaText());
         EXPECT_EQ(C.Fault, R.Fault) << R.File << ": " << C.Detail.toStdString();
         EXPECT_TRUE(!R.Detail || C.Detail.section(u'\n', 0, 0) == QString::fromUtf8(R.Detail))
             << R.File << ": " << C.Detail.toStdString();
