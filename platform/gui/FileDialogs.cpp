@@ -78,7 +78,8 @@ bool TOpenDialog::Execute()
     if (!R.DefaultExt.isEmpty() && Info.suffix().isEmpty() && !Info.isDir() && !Path.endsWith(u'.'))
         Path += u'.' + R.DefaultExt;
     if (R.Save && !ClosedFolder().isEmpty() && InFolderTree(Path, ClosedFolder())) {
-        MessageDlg(QStringLiteral("只有管理员可以在软件文件夹中保存文件，请另选文件夹：\n") + QDir::toNativeSeparators(Path),
+        MessageDlg(QStringLiteral("只有管理员可以在软件文件夹中保存文件，请另选文件夹：\n")
+                       + QDir::toNativeSeparators(QDir::cleanPath(Path)),
                    mtWarning, {mbOK});
         return false;
     }
