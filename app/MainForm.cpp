@@ -21,6 +21,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/rtl/Classes.h"
 #include "report/engine/FR_BandView.h"
 #include "report/engine/FR_Class.h"
@@ -289,6 +290,10 @@ bool TFormMain::ApplyLogin()
     if (FormLogin->ShowModal() != mrOk)
         return false;
     FLoginChanged = false;
+    // The program's folder holds what every user prints and reads (templates,
+    // pictures, the database); only the administrator saves files into it,
+    // from any window's dialog.
+    SetFolderClosedToSaves(CurrentRole == QStringLiteral("管理员") ? QString() : AppPath);
     if (CurrentRole == QStringLiteral("管理员")) {
         ShowTabs(false, false, true, 6);
         // A salesman's filters must not outlive his session.

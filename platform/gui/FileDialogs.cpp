@@ -1,5 +1,6 @@
 #include "platform/gui/FileDialogs.h"
 
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/ModalSeam.h"
 
 #include <QDir>
@@ -19,6 +20,37 @@ QStringList FileFilterToNameFilters(const QString& Filter)
             Result << Parts[I].trimmed() + QStringLiteral(" (") + Patterns.join(u' ') + u')';
     }
     return Result;
+}
+
+namespace {
+
+QString& ClosedFolder()
+{
+    static QString Folder;
+    return Folder;
+}
+
+// Whether Path lies in the tree of Folder as the file system resolves both:
+// the file itself where it exists (a link is followed to where a write goes),
+// else the nearest folder above it that does.
+bool InFolderTree(const QString& Path, const QString& Folder)
+{
+    const QString Root = QFileInfo(Folder).canonicalFilePath();
+    if (Root.isEmpty())
+        return false;
+    QFileInfo At(QDir::cleanPath(Path));
+    // Bounded: a link loop neither exists nor ends.
+    for (int Step = 0; Step < 64 && !At.exists(); ++Step)
+        At = QFileInfo(At.isSymLink() ? At.absoluteDir().absoluteFilePath(At.symLinkTarget()) : At.absolutePath());
+    const QString Real = At.canonicalFilePath();
+    return !Real.isEmpty() && (Real == Root || Real.startsWith(Root.endsWith(u'/') ? Root : Root + u'/'));
+}
+
+} // namespace
+
+void SetFolderClosedToSaves(const QString& Folder)
+{
+    ClosedFolder() = Folder;
 }
 
 TOpenDialog::TOpenDialog(QObject* AOwner) : QObject(AOwner)
@@ -45,6 +77,12 @@ bool TOpenDialog::Execute()
     const QFileInfo Info(Path);
     if (!R.DefaultExt.isEmpty() && Info.suffix().isEmpty() && !Info.isDir() && !Path.endsWith(u'.'))
         Path += u'.' + R.DefaultExt;
+    if (R.Save && !ClosedFolder().isEmpty() && InFolderTree(Path, ClosedFolder())) {
+        MessageDlg(QStringLiteral("只有管理员可以在软件文件夹中保存文件，请另选文件夹：\n")
+                       + QDir::toNativeSeparators(QDir::cleanPath(Path)),
+                   mtWarning, {mbOK});
+        return false;
+    }
     FFileName = QDir::cleanPath(Path);
     return true;
 }

@@ -65,6 +65,12 @@ protected:
     bool SaveMode() const override { return true; }
 };
 
+// A folder in whose tree no save dialog hands back a file ("" for none): the
+// program's folder, with the templates every user prints, while a role that
+// may not design them is logged in. A save chosen there, through links too,
+// is refused with a message and Execute returns false.
+void SetFolderClosedToSaves(const QString& Folder);
+
 // The classic filter as the dialog's name filters, one "Description (patterns)"
 // per pair, the patterns as written. A description without patterns is left out.
 QStringList FileFilterToNameFilters(const QString& Filter);

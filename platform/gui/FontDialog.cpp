@@ -99,14 +99,34 @@ private:
     bool FPicked = false;
 };
 
-// The chooser's style list: the one that lists the family's styles.
-QAbstractItemView* StyleList(const QFontDialog* Chooser, const QString& Family)
+// The chooser's list whose rows are exactly Rows, or the first that holds
+// Row among its rows.
+QAbstractItemView* ChooserList(const QFontDialog* Chooser, const QStringList& Rows, const QString& Row = QString())
 {
-    const QStringList Styles = QFontDatabase::styles(Family);
     for (QAbstractItemView* List : Chooser->findChildren<QAbstractItemView*>())
-        if (auto* Model = qobject_cast<QStringListModel*>(List->model()); Model && Model->stringList() == Styles)
+        if (auto* Model = qobject_cast<QStringListModel*>(List->model());
+            Model && (Row.isEmpty() ? Model->stringList() == Rows : Model->stringList().contains(Row)))
             return List;
     return nullptr;
+}
+
+// Until the user picks a style, a family he changes to shows its style
+// nearest to Weight and Slant: the chooser itself keeps the style name shown
+// before and, on a family without it, shows its first style ("Regular"
+// becomes DejaVu Sans's "Oblique"), which the font would not get.
+void FollowFamilies(QAbstractItemView* Families, QAbstractItemView* Styles, const TStylePickWatch* Watch,
+                    int Weight, bool Slanted)
+{
+    QObject::connect(Families->selectionModel(), &QItemSelectionModel::currentChanged, Styles,
+                     [Styles, Watch, Weight, Slanted](const QModelIndex& Current) {
+                         if (Watch->Picked() || !Current.isValid())
+                             return;
+                         const auto* Model = static_cast<QStringListModel*>(Styles->model());
+                         const qsizetype Row = Model->stringList().indexOf(
+                             NearestStyle(Current.data().toString(), Weight, Slanted));
+                         if (Row >= 0)
+                             Styles->setCurrentIndex(Model->index(static_cast<int>(Row)));
+                     });
 }
 
 } // namespace
@@ -154,8 +174,10 @@ bool TFontDialog::Execute()
     // and slant also where it is the row shown from the start (a family with
     // one style, or none of the font's weight and slant).
     const QFont Shown = Chooser->currentFont();
-    QAbstractItemView* Styles = StyleList(Chooser, Family);
+    QAbstractItemView* Styles = ChooserList(Chooser, QFontDatabase::styles(Family));
     const TStylePickWatch* Watch = Styles ? new TStylePickWatch(Styles) : nullptr;
+    if (QAbstractItemView* Families = Styles ? ChooserList(Chooser, {}, Family) : nullptr; Families && Families != Styles)
+        FollowFamilies(Families, Styles, Watch, Start.weight(), Start.italic());
     QObject::connect(Chooser, &QDialog::accepted, &Form, [&Form] { Form.SetModalResult(mrOk); });
     QObject::connect(Chooser, &QDialog::rejected, &Form, [&Form] { Form.SetModalResult(mrCancel); });
     Form.SetCaption(Chooser->windowTitle());
@@ -174,11 +196,12 @@ bool TFontDialog::Execute()
         else
             Style >> Part;
     };
-    const bool StylePicked = Watch && Watch->Picked();
-    if (StylePicked || Chosen.bold() != Shown.bold())
+    // Weight and slant come from a style row the user picked: a family
+    // changed alone keeps the font's own, as the chooser showed.
+    if (Watch ? Watch->Picked() : Chosen.bold() != Shown.bold() || Chosen.italic() != Shown.italic()) {
         Take(fsBold, Chosen.bold());
-    if (StylePicked || Chosen.italic() != Shown.italic())
         Take(fsItalic, Chosen.italic());
+    }
     if (Chosen.underline() != Shown.underline())
         Take(fsUnderline, Chosen.underline());
     if (Chosen.strikeOut() != Shown.strikeOut())

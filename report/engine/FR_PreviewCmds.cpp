@@ -273,16 +273,21 @@ void TfrPreviewForm::FormKeyDown(int& Key, TShiftState Shift)
     default:
         if (!Ctrl)
             return;
-        if (Key == 'O')
-            LoadBtnClick();
-        else if (Key == 'S')
-            SaveBtnClick();
-        else if (Key == 'P') {
-            if (PrintBtn->Enabled())
+        // A key does what its button does, and only where the report shows
+        // that button: the report's buttons are what its preview offers.
+        if (Key == 'O') {
+            if (!LoadBtn->isHidden())
+                LoadBtnClick();
+        } else if (Key == 'S') {
+            if (!SaveBtn->isHidden())
+                SaveBtnClick();
+        } else if (Key == 'P') {
+            if (!PrintBtn->isHidden() && PrintBtn->Enabled())
                 PrintBtnClick();
-        } else if (Key == 'F')
-            FindBtnClick();
-        else if (Key == 'E') {
+        } else if (Key == 'F') {
+            if (!FindBtn->isHidden())
+                FindBtnClick();
+        } else if (Key == 'E') {
             if (EditingAllowed())
                 EditPageClick();
         } else

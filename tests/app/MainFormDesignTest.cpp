@@ -149,8 +149,9 @@ TEST_F(MainFormDesign, DesignersPreviewWithoutRowsSaysThereIsNothingToPreview)
 // window, in turn and back, and prints a document, a receipt, the business
 // list and the monthly customer report: the page commands are offered and
 // Ctrl+E opens the designer on the page in the administrator's previews
-// alone. Ctrl+S there saves the prepared report as "Frf/Bill.frf", which
-// leaves the template as it was.
+// alone. Ctrl+S there saves the prepared report as "Frf/Bill.frf": the
+// administrator's as "Frf/Bill.frf.frp", which leaves the template as it was;
+// no other role's preview saves into the program's folder.
 TEST_F(MainFormDesign, OnlyTheAdministratorsPreviewsLeadIntoTheDesigner)
 {
     Application()->CreateForm(FormProgress);
@@ -210,16 +211,17 @@ TEST_F(MainFormDesign, OnlyTheAdministratorsPreviewsLeadIntoTheDesigner)
     {
         const char* Who;
         TSpeedButton* Button;
-        const char* Offered;   // the page commands of each preview, then the designer's openings
+        const char* Offered;   // the page commands of each preview, the designer's openings, the files saved
     } Rows[] = {
-        {"张三", FormLogin->Man[0], "document:|receipt:|list:|month:|0"},
+        {"张三", FormLogin->Man[0], "document:|receipt:|list:|month:|0|"},
         // Neither reaches the lists and the monthly reports: their pages are hidden.
         {"管理员", FormLogin->SpeedButton3,
-         "document:Edit page,Add page,Delete page|receipt:Edit page,Add page,Delete page|list:none|month:none|2"},
-        {"李四", FormLogin->Man[1], "document:|receipt:|list:none|month:none|0"},   // without rights
-        {"财务主管", FormLogin->SpeedButton1, "document:|receipt:|list:|month:|0"},
-        {"财务总监", FormLogin->SpeedButton2, "document:|receipt:|list:|month:|0"},
-        {"总经理", FormLogin->SpeedButton4, "document:|receipt:|list:|month:|0"},
+         "document:Edit page,Add page,Delete page|receipt:Edit page,Add page,Delete page|list:none|month:none|2|"
+         "Bill.frf.frp"},
+        {"李四", FormLogin->Man[1], "document:|receipt:|list:none|month:none|0|"},   // without rights
+        {"财务主管", FormLogin->SpeedButton1, "document:|receipt:|list:|month:|0|"},
+        {"财务总监", FormLogin->SpeedButton2, "document:|receipt:|list:|month:|0|"},
+        {"总经理", FormLogin->SpeedButton4, "document:|receipt:|list:|month:|0|"},
     };
     bool First = true;
     for (const auto& Row : Rows) {
@@ -263,10 +265,13 @@ TEST_F(MainFormDesign, OnlyTheAdministratorsPreviewsLeadIntoTheDesigner)
             Print();
             Seen << QString::fromUtf8(Kind) + u':' + Offered;
         }
-        EXPECT_EQ(Seen.join(u'|') + u'|' + QString::number(Designed), QString::fromUtf8(Row.Offered));
+        const QStringList Saved = QDir(AppPath + QStringLiteral("Frf")).entryList({QStringLiteral("*.frp")});
+        for (const QString& Name : Saved)
+            QFile::remove(AppPath + QStringLiteral("Frf/") + Name);
+        EXPECT_EQ(Seen.join(u'|') + u'|' + QString::number(Designed) + u'|' + Saved.join(u','),
+                  QString::fromUtf8(Row.Offered));
         EXPECT_EQ(Templates(), Before);
         // The report keeps its own setting for the next preview and the designer.
         EXPECT_TRUE(FormMain->frReport1->ModifyPrepared());
     }
-    EXPECT_TRUE(QFile::exists(AppPath + QStringLiteral("Frf/Bill.frf.frp")));
 }

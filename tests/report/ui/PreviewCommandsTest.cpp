@@ -188,6 +188,31 @@ TEST_F(TPreviewTest, PreparedReportFileRoundTripThroughTheDialogs)
     G.Disconnect();
 }
 
+// A key does what its button does only where the report shows the button:
+// a preview without Save or Open asks for no file on Ctrl+S or Ctrl+O.
+TEST_F(TPreviewTest, KeysActOnlyForTheButtonsShown)
+{
+    AddPages(1);
+    const struct { TfrPreviewButtons Buttons; int Key; const char* Asked; } Rows[] = {
+        {pbZoom | pbPrint | pbFind | pbExit, 'S', ""}, {pbSave, 'S', "save"},
+        {pbZoom | pbPrint | pbFind | pbExit, 'O', ""}, {pbLoad, 'O', "open"},
+        {pbZoom, 'P', ""},                             {pbPrint, 'P', "frPrintForm"},
+        {pbZoom, 'F', ""},                             {pbFind, 'F', "frPreviewSearchForm"},
+    };
+    for (const auto& Row : Rows) {
+        SCOPED_TRACE(QString(QChar(Row.Key)).toStdString() + " " + std::to_string(Row.Buttons));
+        Report->SetPreviewButtons(Row.Buttons);
+        TfrPreviewForm* F = Open();
+        QString Asked;
+        TModalHandlers Asking([&](TForm* Form) { Asked = Form->objectName(); return mrCancel; }, nullptr,
+                              [&](const TFileRequest& R) { Asked = R.Save ? "save" : "open"; return QString(); });
+        int Key = Row.Key;
+        F->FormKeyDown(Key, TShiftState{ssCtrl});
+        EXPECT_EQ(Asked, Row.Asked);
+        F->Disconnect();
+    }
+}
+
 TEST_F(TPreviewTest, PrintsToPdfOnTheVirtualPrinter)
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())

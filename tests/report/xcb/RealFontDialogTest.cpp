@@ -151,6 +151,9 @@ TEST_F(RealFontDialogTest, FontDialogAppliesOnlyWhatTheUserChanged)
          "Memo1 DejaVu Serif 14 bold italic; Memo2 Arial 10 bold italic"},
         {"family picked", TFontChooserUser::bxFamily, "Liberation Mono",
          "Memo1 Liberation Mono 14 -; Memo2 Liberation Mono 10 -"},
+        // It has no "Regular": the chooser would show its first style, "Oblique".
+        {"family without the style shown", TFontChooserUser::bxFamily, "DejaVu Sans",
+         "Memo1 DejaVu Sans 14 -; Memo2 DejaVu Sans 10 -"},
     };
     Open();
     Build(QStringLiteral("Memo1 10,10 96x20 sel; Memo2 10,40 96x20 sel"));
