@@ -17,6 +17,7 @@
 #include <QLockFile>
 #include <QMap>
 #include <QStandardPaths>
+#include <QStringEncoder>
 
 #include <functional>
 
@@ -116,6 +117,8 @@ QString UnescapedName(QStringView Text)
 QByteArray EscapedValue(const QString& Value)
 {
     QByteArray Out;
+    // Stateful: a character beyond the BMP comes as two halves (𠮷).
+    QStringEncoder ToUtf8(QStringEncoder::Utf8);
     bool AfterNumber = false;
     bool Quote = !Value.isEmpty() && (Value.front() == u' ' || Value.back() == u' ');
     for (const QChar C : Value) {
@@ -133,7 +136,7 @@ QByteArray EscapedValue(const QString& Value)
             Out += char(U);
         } else {
             Quote = Quote || U == u',' || U == u';' || U == u'=';
-            Out += QString(C).toUtf8();
+            Out += ToUtf8(QStringView(&C, 1));
         }
         AfterNumber = U == 0 || Number || (AfterNumber && IsHexDigit(C));
     }

@@ -45,6 +45,7 @@ TEST_F(IniFilesRegTest, ValuesSurviveReopeningAndMatchWithoutRegardToCase)
         Reg.WriteBool(Designer, "GridShow", true);
         Reg.WriteString("ToolBar\\Panel1", "DockName", QString::fromUtf8("停靠, 上"));
         Reg.WriteString(Designer, QString::fromUtf8("字体"), QString::fromUtf8("宋体"));
+        Reg.WriteString(Designer, "Shop", QString::fromUtf8("𠮷野家"));
     }
     EXPECT_TRUE(QFile::exists(Dir.filePath("registry.ini")));
     TRegIniFile Reg("\\" + Root);
@@ -60,6 +61,7 @@ TEST_F(IniFilesRegTest, ValuesSurviveReopeningAndMatchWithoutRegardToCase)
         {"Form\\TfrDesignerForm", "GridShow", "1"},
         {"TOOLBAR\\panel1", "dockname", "停靠, 上"},
         {"Form\\TfrDesignerForm", "字体", "宋体"},
+        {"Form\\TfrDesignerForm", "shop", "𠮷野家"},
     };
     for (const auto& Row : Rows) {
         SCOPED_TRACE(std::string(Row.Section) + "/" + Row.Ident);
@@ -73,7 +75,7 @@ TEST_F(IniFilesRegTest, ValuesSurviveReopeningAndMatchWithoutRegardToCase)
     // Writing with another case replaces the value rather than adding a twin.
     Reg.WriteInteger("FORM\\TFRDESIGNERFORM", "GRIDSIZE", 18);
     EXPECT_EQ(Reg.ReadInteger(Designer, "GridSize", 4), 18);
-    EXPECT_EQ(Reg.ReadSection(Designer).size(), 4);
+    EXPECT_EQ(Reg.ReadSection(Designer).size(), 5);
 }
 
 TEST_F(IniFilesRegTest, MalformedNumbersGiveTheDefault)
