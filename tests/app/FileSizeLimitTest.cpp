@@ -104,7 +104,9 @@ const TWriteRow Rows[] = {
     {"designer settings", "registry.ini", "[Software]\nPagewright\\Form\\TfrDesignerForm\\GridSize=8\n", false,
      [](const QString& D, const QString&) {
          TRegIniFile::SetStorageFolder(D);
-         return TRegIniFile("Software\\Pagewright").WriteString("Form\\TfrDesignerForm", "Font", Long);
+         TRegIniFile Reg("Software\\Pagewright");
+         Reg.WriteString("Form\\TfrDesignerForm", "Font", Long);
+         return Reg.Flush();
      },
      [](const QString& F) {
          TRegIniFile::SetStorageFolder(QFileInfo(F).path());

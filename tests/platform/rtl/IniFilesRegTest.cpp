@@ -110,6 +110,26 @@ TEST_F(IniFilesRegTest, EraseSectionAndDeleteKeyStayWithinTheirScope)
     EXPECT_FALSE(Reg.ValueExists(Designer, "GridSize"));
 }
 
+// What one object changes reaches the file in one save, at its end, made on
+// the file as it then is: what another object saved meanwhile is seen at once
+// and stays.
+TEST_F(IniFilesRegTest, AnObjectsChangesReachTheFileTogetherAtItsEnd)
+{
+    {
+        TRegIniFile Reg(Root);
+        Reg.WriteInteger(Designer, "Width", 300);
+        Reg.WriteInteger(Designer, "Height", 200);
+        EXPECT_FALSE(QFile::exists(Dir.filePath("registry.ini")));
+        TRegIniFile(Root).WriteInteger("Form\\TfrInspForm", "SplitPos", 75);
+        EXPECT_EQ(Reg.ReadInteger(Designer, "Height", 0), 200);
+        EXPECT_EQ(Reg.ReadInteger("Form\\TfrInspForm", "SplitPos", 0), 75);
+    }
+    const TRegIniFile Reg(Root);
+    EXPECT_EQ(Reg.ReadInteger(Designer, "Width", 0), 300);
+    EXPECT_EQ(Reg.ReadInteger(Designer, "Height", 0), 200);
+    EXPECT_EQ(Reg.ReadInteger("Form\\TfrInspForm", "SplitPos", 0), 75);
+}
+
 // A store whose name is no regular file through its links is neither read nor
 // replaced: reads give the defaults at once, writes say they did nothing, and
 // the name stays what it was. A link to a regular file is written through.
@@ -152,12 +172,12 @@ TEST_F(IniFilesRegTest, ANameThatIsNoRegularFileIsNeitherReadNorReplaced)
             EXPECT_EQ(Reg.ReadInteger(Designer, "GridSize", 4), 4);
             EXPECT_FALSE(Reg.ValueExists(Designer, "GridSize"));
             EXPECT_TRUE(Reg.ReadSection(Designer).isEmpty());
-            EXPECT_FALSE(Reg.DeleteKey(Designer, "Units"));
-            EXPECT_FALSE(Reg.EraseSection(Designer));
-            EXPECT_FALSE(Reg.WriteInteger(Designer, "GridSize", 8));
-            EXPECT_FALSE(Reg.WriteString(Designer, "Units", "1"));
-            EXPECT_FALSE(Reg.WriteBool(Designer, "GridShow", false));
-            EXPECT_EQ(Reg.ReadInteger(Designer, "GridSize", 4), 4);
+            Reg.DeleteKey(Designer, "Units");
+            Reg.EraseSection(Designer);
+            Reg.WriteInteger(Designer, "GridSize", 8);
+            Reg.WriteString(Designer, "Units", "1");
+            Reg.WriteBool(Designer, "GridShow", false);
+            EXPECT_FALSE(Reg.Flush());
         }
         EXPECT_EQ(QFileInfo(Name).isSymLink(), R.Target != nullptr);
         EXPECT_EQ(QFileInfo(Node).isFile(), false) << "the node was replaced";
