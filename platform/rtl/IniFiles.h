@@ -22,8 +22,8 @@
 // enclosed in double or single quotes loses them. Lines starting with ';' are
 // comments. Without a UTF-16 byte order mark each line is read on its own: a
 // line that is not valid UTF-8 is read as GBK, and so is a whole file that
-// holds no UTF-8 text beyond ASCII but such a line (an older file in the
-// system code page).
+// holds no UTF-8 Chinese (an older file in the system code page, whose text
+// may be two-byte UTF-8 by chance: 陆 reads "½").
 QString GetPrivateProfileString(const QString& Section, const QString& Key,
                                 const QString& Default, const QString& FileName);
 // The leading integer of the value ("12 pcs" gives 12), or Default.
