@@ -6,7 +6,6 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
