@@ -6,7 +6,6 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -154,14 +153,14 @@ bool BeyondTwoByteUtf8(QStringView Text)
     return std::any_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() >= 0x800; });
 }
 
-// Reads a file that is not UTF-8 throughout, line by line: a line that is no
-// UTF-8 is read as GBK, and the file as a whole decides how a line of two-byte
-// UTF-8 characters reads. A file with no fewer lines of UTF-8 Chinese than
-// lines of no UTF-8 is a UTF-8 file with damaged lines: each damaged line
-// keeps its bytes until it is written, so that it changes how no other line
-// reads. Any other file is an older one in the system code page, read as GBK
-// where a line is UTF-8 by chance too and written back whole as UTF-8; only a
-// line of UTF-8 Chinese in it (one an earlier version wrote) reads as UTF-8.
+// Reads a file line by line: a line that is no UTF-8 is read as GBK, and the
+// file as a whole decides how a line of two-byte UTF-8 characters reads. A
+// file with lines of UTF-8 Chinese, no fewer than its lines of no UTF-8, is a
+// UTF-8 file with damaged lines: each damaged line keeps its bytes until it is
+// written, so that it changes how no other line reads. Any other file is an
+// older one in the system code page, read as GBK where a line is UTF-8 by
+// chance too and written back whole as UTF-8; only a line of UTF-8 Chinese in
+// it (one an earlier version wrote) reads as UTF-8.
 void DecodeLines(QByteArrayView View, TProfile& Profile)
 {
     // A byte order mark may begin any line, not only the file.
@@ -186,7 +185,7 @@ void DecodeLines(QByteArrayView View, TProfile& Profile)
         Profile.Kept.append(TKeptBytes{Profile.Mark.size() + Start, Size});
         return FromGbk(Bytes.data(), Bytes.size());
     });
-    if (Utf8Lines >= OtherLines)
+    if (Utf8Lines > 0 && Utf8Lines >= OtherLines)
         return;
     for (const auto& [Line, Bytes] : TwoByteLines)
         Profile.Lines[Line] = FromGbk(Bytes.data(), Bytes.size());
@@ -194,8 +193,7 @@ void DecodeLines(QByteArrayView View, TProfile& Profile)
 }
 
 // Reads Profile.Raw: a file with a byte order mark in its encoding, a file
-// that is UTF-8 throughout as UTF-8 (a chance GBK line alone cannot be told
-// from one the program wrote), any other line by line.
+// of UTF-8 Chinese throughout as UTF-8, any other line by line.
 void DecodeProfile(TProfile& Profile)
 {
     QByteArrayView View(Profile.Raw);
@@ -213,7 +211,9 @@ void DecodeProfile(TProfile& Profile)
     Profile.Writable = std::find(View.begin(), View.end(), '\0') == View.end();
     QStringDecoder Utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString Text = Utf8.decode(View);
-    if (Utf8.hasError())
+    // Unmarked UTF-8 that holds no Chinese but letters of two bytes is an
+    // older GBK file whose text is UTF-8 by chance (SaleLink=陆 reads "½").
+    if (Utf8.hasError() || (Profile.Mark.isEmpty() && BeyondAscii(View) && !BeyondTwoByteUtf8(Text)))
         DecodeLines(View, Profile);
     else
         SplitText(Text, Profile);

@@ -15,13 +15,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Returns the value, or Default (without its trailing spaces) when the file,
 // section or key is missing. Spaces around the value are trimmed, and a value
 // enclosed in double or single quotes loses them. Lines starting with ';' are
 // comments. Without a UTF-16 byte order mark each line is read on its own: a
 // line that is not valid UTF-8 is read as GBK, and so is a whole file that
-// holds no UTF-8 text beyond ASCII but such a line (an older file in the
-// system code page).
+// holds no UTF-8 Chinese (an older file in the system code page, whose text
+// may be two-byte UTF-8 by chance: 陆 reads "½").
 QString GetPrivateProfileString(const QString& Section, const QString& Key,
                                 const QString& Default, const QString& FileName);
 // The leading integer of the value ("12 pcs" gives 12), or Default.
@@ -54,11 +56,13 @@ public:
     // and a leading backslash is ignored. Sections may hold backslashes too
     // ("Form\\TfrDesignerForm"). Section and value names match without regard
     // to case, as registry keys do. Everything lives in one file,
-    // StorageFolder() + "/registry.ini", read at every call and written
-    // whole at every change. When that name is no regular file through its
-    // links (a fifo, a device), it is neither opened nor replaced: reads give
-    // the defaults, writes return false. A write returns false, and leaves
-    // the file as it was, when the file cannot be written whole.
+    // StorageFolder() + "/registry.ini". An object reads the file once, at its
+    // first call, and sees its own changes at once; Flush, or the end of the
+    // object, writes them into the file as it then is, whole, in one save.
+    // When that name is no regular file through its links (a fifo, a device),
+    // it is neither opened nor replaced: reads give the defaults and Flush
+    // returns false. Flush also returns false, and leaves the file as it was,
+    // when the file cannot be written whole.
     explicit TRegIniFile(const QString& Path);
     ~TRegIniFile();
     TRegIniFile(const TRegIniFile&) = delete;
@@ -68,20 +72,25 @@ public:
     int ReadInteger(const QString& Section, const QString& Ident, int Default) const;
     // Booleans are stored as 1 and 0; "true" and "false" are read too.
     bool ReadBool(const QString& Section, const QString& Ident, bool Default) const;
-    bool WriteString(const QString& Section, const QString& Ident, const QString& Value);
-    bool WriteInteger(const QString& Section, const QString& Ident, int Value);
-    bool WriteBool(const QString& Section, const QString& Ident, bool Value);
+    void WriteString(const QString& Section, const QString& Ident, const QString& Value);
+    void WriteInteger(const QString& Section, const QString& Ident, int Value);
+    void WriteBool(const QString& Section, const QString& Ident, bool Value);
     bool ValueExists(const QString& Section, const QString& Ident) const;
-    bool EraseSection(const QString& Section);   // with its sub-sections
-    bool DeleteKey(const QString& Section, const QString& Ident);
+    void EraseSection(const QString& Section);   // with its sub-sections
+    void DeleteKey(const QString& Section, const QString& Ident);
     QStringList ReadSection(const QString& Section) const;   // the idents of a section
-    void Flush();   // every write is on the disk already
+    // Writes the changes made since the last Flush; true when there were none.
+    bool Flush();
 
     // Where the store lives; tests point it at a temporary folder.
     static void SetStorageFolder(const QString& Folder);
     static QString StorageFolder();
 
 private:
+    struct TState;
+    TState& State() const;   // read at the first call
+
     QString FPath;
     QString FFileName;
+    mutable std::unique_ptr<TState> FState;
 };

@@ -4,9 +4,8 @@
 // regard to case as they did in the registry, so a value written as
 // "isVisible" is found as "IsVisible".
 //
-// The file is read for every call and written at every change, through the
-// checked save: QSettings' own sync trusts a write the disk did not take, and
-// renames a cut file over the store.
+// The file is written through the checked save: QSettings' own sync trusts a
+// write the disk did not take, and renames a cut file over the store.
 #include "platform/rtl/IniFiles.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -17,8 +16,12 @@
 #include <QLockFile>
 #include <QMap>
 #include <QStandardPaths>
+#include <QStringEncoder>
 
+#include <array>
 #include <functional>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -116,6 +119,8 @@ QString UnescapedName(QStringView Text)
 QByteArray EscapedValue(const QString& Value)
 {
     QByteArray Out;
+    // Stateful: a character beyond the BMP comes as two halves (𠮷).
+    QStringEncoder ToUtf8(QStringEncoder::Utf8);
     bool AfterNumber = false;
     bool Quote = !Value.isEmpty() && (Value.front() == u' ' || Value.back() == u' ');
     for (const QChar C : Value) {
@@ -133,7 +138,7 @@ QByteArray EscapedValue(const QString& Value)
             Out += char(U);
         } else {
             Quote = Quote || U == u',' || U == u';' || U == u'=';
-            Out += QString(C).toUtf8();
+            Out += ToUtf8(QStringView(&C, 1));
         }
         AfterNumber = U == 0 || Number || (AfterNumber && IsHexDigit(C));
     }
@@ -274,13 +279,33 @@ QByteArray StoreText(const TStore& Store)
 
 } // namespace
 
+// What an object read, and the changes it made since its last Flush, kept to
+// be made again on the file as it is at the Flush.
+struct TRegIniFile::TState
+{
+    TStore Store;
+    std::vector<std::function<void(TStore&)>> Edits;
+    // The file Store was read from: a save puts a new file in its place, and
+    // an edit in place changes its size or times.
+    std::array<int64_t, 7> Identity{};
+
+    void Change(std::function<void(TStore&)> Edit)
+    {
+        Edit(Store);
+        Edits.push_back(std::move(Edit));
+    }
+};
+
 TRegIniFile::TRegIniFile(const QString& Path)
     : FPath(PathParts(Path).join(u'/'))
     , FFileName(StorageFolder() + QStringLiteral("/registry.ini"))
 {
 }
 
-TRegIniFile::~TRegIniFile() = default;
+TRegIniFile::~TRegIniFile()
+{
+    Flush();
+}
 
 void TRegIniFile::SetStorageFolder(const QString& Folder)
 {
@@ -352,12 +377,42 @@ bool ChangeStore(const QString& FileName, const std::function<void(TStore&)>& Ed
 
 } // namespace
 
+// Reads the file again only when it is another one than was read, so that an
+// object sees what others saved meanwhile, with its own changes on top.
+TRegIniFile::TState& TRegIniFile::State() const
+{
+    struct stat St{};
+    const bool Found = stat(QFile::encodeName(FFileName).constData(), &St) == 0;
+    const std::array<int64_t, 7> Identity{Found, int64_t(St.st_dev), int64_t(St.st_ino), St.st_size,
+                                          St.st_mtim.tv_sec, St.st_mtim.tv_nsec, St.st_ctim.tv_nsec};
+    if (!FState)
+        FState = std::make_unique<TState>();
+    else if (FState->Identity == Identity)
+        return *FState;
+    // A store that cannot be read reads as empty: every value its default.
+    LoadStore(FFileName, FState->Store);
+    for (const auto& Edit : FState->Edits)
+        Edit(FState->Store);
+    FState->Identity = Identity;
+    return *FState;
+}
+
+bool TRegIniFile::Flush()
+{
+    if (!FState || FState->Edits.empty())
+        return true;
+    const auto Edits = std::move(FState->Edits);
+    FState->Edits.clear();
+    return ChangeStore(FFileName, [&Edits](TStore& Store) {
+        for (const auto& Edit : Edits)
+            Edit(Store);
+    });
+}
+
 QString TRegIniFile::ReadString(const QString& Section, const QString& Ident,
                                 const QString& Default) const
 {
-    TStore Store;
-    if (!LoadStore(FFileName, Store))
-        return Default;
+    const TStore& Store = State().Store;
     return Store.value(Key(Store, Group(Store, FPath, Section), Ident), Default);
 }
 
@@ -380,31 +435,33 @@ bool TRegIniFile::ReadBool(const QString& Section, const QString& Ident, bool De
     return Ok ? Value != 0 : Default;
 }
 
-bool TRegIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+void TRegIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    return ChangeStore(FFileName, [&](TStore& Store) { Store.insert(Key(Store, Group(Store, FPath, Section), Ident), Value); });
+    State().Change([Path = FPath, Section, Ident, Value](TStore& Store) {
+        Store.insert(Key(Store, Group(Store, Path, Section), Ident), Value);
+    });
 }
 
-bool TRegIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
+void TRegIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
 {
-    return WriteString(Section, Ident, QString::number(Value));
+    WriteString(Section, Ident, QString::number(Value));
 }
 
-bool TRegIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
+void TRegIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
 {
-    return WriteInteger(Section, Ident, Value ? 1 : 0);
+    WriteInteger(Section, Ident, Value ? 1 : 0);
 }
 
 bool TRegIniFile::ValueExists(const QString& Section, const QString& Ident) const
 {
-    TStore Store;
-    return LoadStore(FFileName, Store) && Store.contains(Key(Store, Group(Store, FPath, Section), Ident));
+    const TStore& Store = State().Store;
+    return Store.contains(Key(Store, Group(Store, FPath, Section), Ident));
 }
 
-bool TRegIniFile::EraseSection(const QString& Section)
+void TRegIniFile::EraseSection(const QString& Section)
 {
-    return ChangeStore(FFileName, [&](TStore& Store) {
-        const QString G = Group(Store, FPath, Section);
+    State().Change([Path = FPath, Section](TStore& Store) {
+        const QString G = Group(Store, Path, Section);
         // An empty section would name the whole store, not only this root.
         if (G.isEmpty())
             return;
@@ -415,19 +472,15 @@ bool TRegIniFile::EraseSection(const QString& Section)
     });
 }
 
-bool TRegIniFile::DeleteKey(const QString& Section, const QString& Ident)
+void TRegIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
-    return ChangeStore(FFileName, [&](TStore& Store) { Store.remove(Key(Store, Group(Store, FPath, Section), Ident)); });
+    State().Change([Path = FPath, Section, Ident](TStore& Store) {
+        Store.remove(Key(Store, Group(Store, Path, Section), Ident));
+    });
 }
 
 QStringList TRegIniFile::ReadSection(const QString& Section) const
 {
-    TStore Store;
-    if (!LoadStore(FFileName, Store))
-        return {};
+    const TStore& Store = State().Store;
     return Keys(Store, Group(Store, FPath, Section));
-}
-
-void TRegIniFile::Flush()
-{
 }

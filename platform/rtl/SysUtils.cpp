@@ -312,6 +312,9 @@ const char* ArgumentNames(int argc, char** argv, QStringList& Names)
 
 TSaveResult SaveWholeFile(const QString& FileName, QByteArrayView Bytes)
 {
+    // QSaveFile would rename a regular file over a fifo or a device node.
+    if (FileKind(FileName) == fkOther)
+        return srNotCreated;
     QSaveFile File(FileName);
     if (!File.open(QIODevice::WriteOnly))
         return srNotCreated;

@@ -120,7 +120,8 @@ bool OpenRegularFile(QFile& File, const QString& FileName);
 // was: the bytes go to a new file beside it, which replaces the old one, at
 // once, only when every byte is known to be on the disk. A link to a regular
 // file is written through. srNotCreated: the new file could not be begun (a
-// read-only file or folder); srNotWritten: the write failed on the way (a
+// read-only file or folder), or the name is no regular file through its links
+// (a fifo, a device), which is left as it is; srNotWritten: the write failed on the way (a
 // full disk, the file-size limit). Nothing of a failed save is left behind.
 enum class TSaveResult { srSaved, srNotCreated, srNotWritten };
 using enum TSaveResult;

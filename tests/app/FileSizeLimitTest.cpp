@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,7 +106,9 @@ const TWriteRow Rows[] = {
     {"designer settings", "registry.ini", "[Software]\nPagewright\\Form\\TfrDesignerForm\\GridSize=8\n", false,
      [](const QString& D, const QString&) {
          TRegIniFile::SetStorageFolder(D);
-         return TRegIniFile("Software\\Pagewright").WriteString("Form\\TfrDesignerForm", "Font", Long);
+         TRegIniFile Reg("Software\\Pagewright");
+         Reg.WriteString("Form\\TfrDesignerForm", "Font", Long);
+         return Reg.Flush();
      },
      [](const QString& F) {
          TRegIniFile::SetStorageFolder(QFileInfo(F).path());
@@ -182,6 +185,12 @@ const TWriteRow Rows[] = {
          }
      },
      [](const QString& F) { const QByteArray P = ReadAll(F); return P.startsWith("%PDF") && P.trimmed().endsWith("%%EOF"); }},
+    {"tallybridge-frf", "Frf/Money.frf", "old template", true,
+     [](const QString& D, const QString&) { return RunTool("tallybridge-frf", {D + "/Frf"}) == 0; },
+     [](const QString& F) { TfrReport R; return R.LoadFromFile(F) && R.Pages()->Count() == 1; }},
+    {"tallybridge-art", "Res/Title.bmp", "old picture", true,
+     [](const QString& D, const QString&) { return RunTool("tallybridge-art", {D}) == 0; },
+     [](const QString& F) { return ReadAll(F).startsWith("BM"); }},
     {"spreadsheet", "List.xlsx", nullptr, false,
      [](const QString&, const QString& F) {
          TXlsxWriter Sheet(F);
@@ -195,12 +204,6 @@ const TWriteRow Rows[] = {
          return Written;
      },
      [](const QString& F) { return ReadAll(F).startsWith("PK"); }},
-    {"tallybridge-frf", "Frf/Money.frf", "old template", true,
-     [](const QString& D, const QString&) { return RunTool("tallybridge-frf", {D + "/Frf"}) == 0; },
-     [](const QString& F) { TfrReport R; return R.LoadFromFile(F) && R.Pages()->Count() == 1; }},
-    {"tallybridge-art", "Res/Title.bmp", "old picture", true,
-     [](const QString& D, const QString&) { return RunTool("tallybridge-art", {D}) == 0; },
-     [](const QString& F) { return ReadAll(F).startsWith("BM"); }},
     {"tallybridge-newdb", "Tallybridge.mdb", nullptr, false,
      [](const QString&, const QString& F) { return RunTool("tallybridge-newdb", {F}) == 0; },
      [](const QString& F) { return ReadAll(F).startsWith("SQLite format 3"); }},
@@ -262,4 +265,24 @@ TEST_P(FileSizeLimitTest, AFullDiskLeavesTheOldFileAndSaysSo)
     }
 }
 
+// A fifo where the file stood is no file to write: the call fails at once and
+// the fifo stays (a regular file renamed over it would cut off its other end).
+// Every writer but the last two, which only ever make files under new names.
+class FifoInItsPlaceTest : public FileSizeLimitTest
+{
+};
+
+TEST_P(FifoInItsPlaceTest, IsNeitherWrittenNorReplaced)
+{
+    PutOld();
+    ASSERT_TRUE(QFile::remove(File));
+    ASSERT_EQ(mkfifo(QFile::encodeName(File).constData(), 0600), 0);
+    EXPECT_EQ(Write(RLIM_INFINITY), 1);
+    struct stat St;
+    ASSERT_EQ(stat(QFile::encodeName(File).constData(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWriter, FileSizeLimitTest, ::testing::ValuesIn(Rows));
+INSTANTIATE_TEST_SUITE_P(EveryWriterOfAnOldFile, FifoInItsPlaceTest,
+                         ::testing::ValuesIn(std::begin(Rows), std::end(Rows) - 2));

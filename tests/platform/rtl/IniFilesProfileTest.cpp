@@ -104,7 +104,7 @@ TEST_F(IniFilesProfileTest, MissingFileGivesTheDefault)
 
 TEST_F(IniFilesProfileTest, NonAsciiNamesMatchWithoutRegardToCase)
 {
-    Put(U("[Ärger]\nÉcole=1\n").toUtf8());
+    Put(U("[Ärger]\nÉcole=1\n名=甲\n").toUtf8());
     EXPECT_EQ(Read("ärger", "école"), "1");
 }
 
@@ -171,6 +171,7 @@ TEST_F(IniFilesProfileTest, EachEncodingIsReadAndWrittenBackWithEveryValue)
         const char* Name;
         std::function<QByteArray(const QString&)> Before, After;
         const char* SaleLink;
+        const char* SortKey = "客户排序方式";
     } Rows[] = {
         {"UTF-8 with its mark", Utf8, Utf8, "陆"},
         {"UTF-16LE with its mark", Utf16LE, Utf16LE, "陆"},
@@ -178,13 +179,15 @@ TEST_F(IniFilesProfileTest, EachEncodingIsReadAndWrittenBackWithEveryValue)
         {"GBK", Gbk, Plain, "中"},
         {"GBK, one character that is UTF-8 too", Gbk, Plain, "陆"},
         {"GBK, two characters that are UTF-8 too", Gbk, Plain, "石裕"},
+        {"GBK, no other text beyond ASCII", Gbk, Plain, "陆", "Sort"},
+        {"UTF-8 with its mark, no Chinese", Utf8, Utf8, "½", "Sort"},
     };
-    const QString File = U("[Tallybridge]\r\n客户排序方式=1\r\nSaleLink=%1\r\nk=%2\r\n");
     for (const auto& Row : Rows) {
         SCOPED_TRACE(Row.Name);
+        const QString File = U("[Tallybridge]\r\n%1=1\r\nSaleLink=%2\r\nk=%3\r\n").arg(U(Row.SortKey));
         const QString SaleLink = U(Row.SaleLink);
         Put(Row.Before(File.arg(SaleLink, "v")));
-        EXPECT_EQ(GetPrivateProfileInt("Tallybridge", U("客户排序方式"), 0, Name), 1);
+        EXPECT_EQ(GetPrivateProfileInt("Tallybridge", U(Row.SortKey), 0, Name), 1);
         EXPECT_EQ(Read("tallybridge", "SaleLink"), SaleLink);
         EXPECT_EQ(Read("Tallybridge", "K"), "v");
         ASSERT_TRUE(WritePrivateProfileString("Tallybridge", "k", "w", Name));

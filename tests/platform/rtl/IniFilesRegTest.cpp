@@ -45,6 +45,7 @@ TEST_F(IniFilesRegTest, ValuesSurviveReopeningAndMatchWithoutRegardToCase)
         Reg.WriteBool(Designer, "GridShow", true);
         Reg.WriteString("ToolBar\\Panel1", "DockName", QString::fromUtf8("停靠, 上"));
         Reg.WriteString(Designer, QString::fromUtf8("字体"), QString::fromUtf8("宋体"));
+        Reg.WriteString(Designer, "Shop", QString::fromUtf8("𠮷野家"));
     }
     EXPECT_TRUE(QFile::exists(Dir.filePath("registry.ini")));
     TRegIniFile Reg("\\" + Root);
@@ -60,6 +61,7 @@ TEST_F(IniFilesRegTest, ValuesSurviveReopeningAndMatchWithoutRegardToCase)
         {"Form\\TfrDesignerForm", "GridShow", "1"},
         {"TOOLBAR\\panel1", "dockname", "停靠, 上"},
         {"Form\\TfrDesignerForm", "字体", "宋体"},
+        {"Form\\TfrDesignerForm", "shop", "𠮷野家"},
     };
     for (const auto& Row : Rows) {
         SCOPED_TRACE(std::string(Row.Section) + "/" + Row.Ident);
@@ -73,7 +75,7 @@ TEST_F(IniFilesRegTest, ValuesSurviveReopeningAndMatchWithoutRegardToCase)
     // Writing with another case replaces the value rather than adding a twin.
     Reg.WriteInteger("FORM\\TFRDESIGNERFORM", "GRIDSIZE", 18);
     EXPECT_EQ(Reg.ReadInteger(Designer, "GridSize", 4), 18);
-    EXPECT_EQ(Reg.ReadSection(Designer).size(), 4);
+    EXPECT_EQ(Reg.ReadSection(Designer).size(), 5);
 }
 
 TEST_F(IniFilesRegTest, MalformedNumbersGiveTheDefault)
@@ -106,6 +108,26 @@ TEST_F(IniFilesRegTest, EraseSectionAndDeleteKeyStayWithinTheirScope)
     Reg.EraseSection("");
     EXPECT_EQ(Other.ReadString("", "Font0", ""), "Arial");
     EXPECT_FALSE(Reg.ValueExists(Designer, "GridSize"));
+}
+
+// What one object changes reaches the file in one save, at its end, made on
+// the file as it then is: what another object saved meanwhile is seen at once
+// and stays.
+TEST_F(IniFilesRegTest, AnObjectsChangesReachTheFileTogetherAtItsEnd)
+{
+    {
+        TRegIniFile Reg(Root);
+        Reg.WriteInteger(Designer, "Width", 300);
+        Reg.WriteInteger(Designer, "Height", 200);
+        EXPECT_FALSE(QFile::exists(Dir.filePath("registry.ini")));
+        TRegIniFile(Root).WriteInteger("Form\\TfrInspForm", "SplitPos", 75);
+        EXPECT_EQ(Reg.ReadInteger(Designer, "Height", 0), 200);
+        EXPECT_EQ(Reg.ReadInteger("Form\\TfrInspForm", "SplitPos", 0), 75);
+    }
+    const TRegIniFile Reg(Root);
+    EXPECT_EQ(Reg.ReadInteger(Designer, "Width", 0), 300);
+    EXPECT_EQ(Reg.ReadInteger(Designer, "Height", 0), 200);
+    EXPECT_EQ(Reg.ReadInteger("Form\\TfrInspForm", "SplitPos", 0), 75);
 }
 
 // A store whose name is no regular file through its links is neither read nor
@@ -150,12 +172,12 @@ TEST_F(IniFilesRegTest, ANameThatIsNoRegularFileIsNeitherReadNorReplaced)
             EXPECT_EQ(Reg.ReadInteger(Designer, "GridSize", 4), 4);
             EXPECT_FALSE(Reg.ValueExists(Designer, "GridSize"));
             EXPECT_TRUE(Reg.ReadSection(Designer).isEmpty());
-            EXPECT_FALSE(Reg.DeleteKey(Designer, "Units"));
-            EXPECT_FALSE(Reg.EraseSection(Designer));
-            EXPECT_FALSE(Reg.WriteInteger(Designer, "GridSize", 8));
-            EXPECT_FALSE(Reg.WriteString(Designer, "Units", "1"));
-            EXPECT_FALSE(Reg.WriteBool(Designer, "GridShow", false));
-            EXPECT_EQ(Reg.ReadInteger(Designer, "GridSize", 4), 4);
+            Reg.DeleteKey(Designer, "Units");
+            Reg.EraseSection(Designer);
+            Reg.WriteInteger(Designer, "GridSize", 8);
+            Reg.WriteString(Designer, "Units", "1");
+            Reg.WriteBool(Designer, "GridShow", false);
+            EXPECT_FALSE(Reg.Flush());
         }
         EXPECT_EQ(QFileInfo(Name).isSymLink(), R.Target != nullptr);
         EXPECT_EQ(QFileInfo(Node).isFile(), false) << "the node was replaced";
