@@ -173,9 +173,16 @@ void TFormBuySell::BindHandlers()
 
 // ---------------------------------------------------------------- showing
 
+bool TFormBuySell::ShowStoredListChanged()
+{
+    ShowModal();
+    return EditUnlocked || FFoundGone;
+}
+
 void TFormBuySell::FormShow(QObject*)
 {
     FCancelRefused = false;
+    FFoundGone = false;
     FMoneyRows.clear();
     ADOQuery1->SetConnection(ShareDataModule->ADOConnection1);
     ADOQuery2->SetConnection(ShareDataModule->ADOConnection1);
@@ -216,6 +223,7 @@ void TFormBuySell::ShowExisting()
     const bool Opened = OpenSQL(Q, BillSQL(BillIndex), QStringLiteral("数据读入失败"));
     if (!Opened || Q->IsEmpty()) {
         ShowMessage(QStringLiteral("找不到要修改的记录"));
+        FFoundGone = true;
         SetEditButtons(false);
         Close();
         return;

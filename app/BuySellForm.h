@@ -39,6 +39,10 @@ public:
     int CustomerIndex = 0;     // customer to preselect; 0 = none
     bool EditUnlocked = false; // set by the window when the password unlocks editing
     bool CustomerFixed = false;
+    // Shows a stored document modally; true when a caller's lists must be
+    // read again: editing was unlocked (whatever the result), or the document
+    // was found gone as the window opened.
+    bool ShowStoredListChanged();
 
     QLabel* Image1;
     QDateEdit* DateTimePicker1;
@@ -80,6 +84,7 @@ public:
     void Button3Click(QObject* Sender);
 
 private:
+    bool FFoundGone = false; // the stored document was gone as the window opened
     void BuildControls();
     void BuildGrid();
     void BindHandlers();

@@ -469,9 +469,7 @@ void TFormCustomer::DBGridEhBillDblClick(QObject*)
     FormBuySell->BillIndex = ADOQueryBill->FieldByName(QStringLiteral("BillIndex"))->AsInteger();
     FormBuySell->EditUnlocked = false;
     FormBuySell->CustomerFixed = false;
-    // An unlocked document may have changed whatever the window's result.
-    FormBuySell->ShowModal();
-    Changed(FormBuySell->EditUnlocked);
+    Changed(FormBuySell->ShowStoredListChanged());
 }
 
 void TFormCustomer::DBGridEhMoneyDblClick(QObject*)

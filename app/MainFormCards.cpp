@@ -119,9 +119,7 @@ void TFormMain::CardClick(TCardPage* Sender, int Number)
         FormBuySell->BillIndex = Tag;
         FormBuySell->EditUnlocked = false;
         FormBuySell->CustomerFixed = false;
-        // An unlocked document may have changed whatever the window's result.
-        FormBuySell->ShowModal();
-        if (FormBuySell->EditUnlocked)
+        if (FormBuySell->ShowStoredListChanged())
             RefreshAll();
         break;
     }

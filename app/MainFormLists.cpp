@@ -294,8 +294,7 @@ void TFormMain::DBGridEh2DblClick(QObject*)
     FormBuySell->BillIndex = Q->FieldByName(QStringLiteral("BillIndex"))->AsInteger();
     FormBuySell->EditUnlocked = false;
     FormBuySell->CustomerFixed = false;
-    FormBuySell->ShowModal();
-    if (FormBuySell->EditUnlocked)
+    if (FormBuySell->ShowStoredListChanged())
         RefreshAll();
 }
 

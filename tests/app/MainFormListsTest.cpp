@@ -200,6 +200,21 @@ TEST_F(MainFormLists, DoubleClickOpensTheRowsWindow)
     EXPECT_EQ(Opened.join(u','), QStringLiteral("修改财务支出单3,修改采购开单3"));
     EXPECT_EQ(TModalSeam::MessageTexts(), QStringList({QStringLiteral("请先选中需要查看的记录"),
                                                        QStringLiteral("请先选中需要查看的记录")}));
+    // A row another copy deleted since the list was read: its window says so
+    // and the list is read again.
+    for (const bool Money : {true, false}) {
+        TModalSeam::ClearMessages();
+        TADOQuery* Q = Money ? FormMain->MReportADOQuery : FormMain->BReportADOQuery;
+        if (Money)
+            FormMain->RunMoneyReport(MoneyBase + QStringLiteral(" And (MoneySerial = 'FK1')"));
+        else
+            FormMain->RunBillReport(BillBase + QStringLiteral(" And (BillSerial = 'P1')"));
+        Exec(Money ? QStringLiteral("Delete From MoneyTable Where MoneySerial = 'FK1'")
+                   : QStringLiteral("Delete From Bill Where BillSerial = 'P1'"));
+        (Money ? FormMain->DBGridEh1 : FormMain->DBGridEh2)->OnDblClick(nullptr);
+        EXPECT_EQ(TModalSeam::MessageTexts(), QStringList{QStringLiteral("找不到要修改的记录")}) << Money;
+        EXPECT_TRUE(Q->IsEmpty()) << Money << ": the list shows a row the file does not hold";
+    }
     FormGetPay = nullptr;
     FormBuySell = nullptr;
 }
